@@ -1,0 +1,5 @@
+// Orvane: the whole exported interface.
+#pragma once
+
+#include "orvane/types.h"
+#include "orvane/memory.h"

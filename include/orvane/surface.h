@@ -1,0 +1,352 @@
+// Surfaces: the implementation interface shared with display drivers, the surface object that
+// callers hold, and the prototype registry.
+#pragma once
+
+#include "orvane/palette.h"
+#include "orvane/types.h"
+
+class cSurfaceImplementation;
+class cSurfaceObject;
+struct CollisionMask;
+class CEffectEx;
+
+// The block of implementation fields from width to routines that every pixel routine receives.
+struct SurfaceRoutines;
+struct PixelInfo {
+    int32_t width;
+    int32_t height;
+    int32_t clipLeft;
+    int32_t clipTop;
+    int32_t clipRight;   // exclusive
+    int32_t clipBottom;  // exclusive
+    int32_t depth;       // 8, 15, 16, 24 or 32; 0 on an unprepared prototype
+    int32_t formatIndex;
+    uint32_t transparentColour;
+    uint32_t transparentPixel;
+    uint32_t flags;  // bits 0-4 processor features; SURFACE_FLAG_OWNS_ALPHA
+    PaletteObject* palette;
+    uint8_t* pixelBase;
+    uint8_t* firstRow;  // row 0, the top row
+    int32_t pitch;
+    int32_t rowStep;  // pitch, or -pitch when rows are stored bottom-up
+    int32_t bytesPerPixel;
+    int32_t bottomUp;
+    uint8_t* alphaBase;
+    uint8_t* alphaFirstRow;
+    int32_t alphaPitch;
+    int32_t alphaRowStep;
+    const SurfaceRoutines* routines;
+};
+
+#define SURFACE_FLAG_MMX 0x01u
+#define SURFACE_FLAG_SSE 0x02u
+#define SURFACE_FLAG_SSE2 0x04u
+#define SURFACE_FLAG_OWNS_ALPHA 0x100u
+
+// One table per format index. Entries 3-8 and 11-13 are the copy, blend and compression kernels.
+typedef void(ORVANE_CDECL* SurfaceStoreColourFn)(const PixelInfo* info, int x, int y, uint32_t colour);
+typedef uint32_t(ORVANE_CDECL* SurfaceReadPixelFn)(const PixelInfo* info, int x, int y);
+typedef void(ORVANE_CDECL* SurfaceFillFn)(const PixelInfo* info, int x, int y, int rowStep, int width, int height, uint32_t value);
+typedef void(ORVANE_CDECL* SurfaceMirrorFn)(const PixelInfo* info, int x, int y, int rowStep, int width, int height);
+typedef void(ORVANE_CDECL* SurfaceReplaceFn)(const PixelInfo* info, int x, int y, int width, int height, int rowBytes,
+                                             uint32_t newValue, uint32_t oldValue);
+typedef void(ORVANE_CDECL* SurfaceKernelFn)(void);  // entries whose shape the blit kernels give
+
+struct SurfaceRoutines {
+    SurfaceStoreColourFn storeColour;   // 0
+    SurfaceReadPixelFn readPixel;       // 1
+    SurfaceFillFn fill;                 // 2
+    SurfaceKernelFn transparentCopy;    // 3
+    SurfaceKernelFn transparentInk;     // 4
+    SurfaceKernelFn opaqueCopy;         // 5
+    SurfaceKernelFn opaqueInk;          // 6
+    SurfaceKernelFn transparentMix;     // 7
+    SurfaceKernelFn opaqueMix;          // 8
+    SurfaceMirrorFn mirror;             // 9
+    SurfaceReplaceFn replace;           // 10
+    SurfaceKernelFn convert;            // 11
+    SurfaceKernelFn measureCompressed;  // 12
+    SurfaceKernelFn writeCompressed;    // 13
+};
+
+// Implementation type codes.
+enum {
+    SURFACE_TYPE_MEMORY = 1,
+    SURFACE_TYPE_DC = 2,
+    SURFACE_TYPE_DIBSECTION = 3,
+    SURFACE_TYPE_DIBDC = 4,
+};
+
+typedef int(ORVANE_CDECL* DisplayModeCallback)(int width, int height, int depth, void* user);
+
+// The implementation interface. Its virtual-table order and field layout are shared with
+// separately built display drivers: never reorder, insert or remove an operation.
+// There is no C++ virtual destructor (it would take two slots): slot 0 is the deleting
+// destructor with flags, bit 0 = free the memory.
+class cSurfaceImplementation : public PixelInfo {
+public:
+    cSurfaceImplementation();
+    cSurfaceImplementation(const cSurfaceImplementation& other);
+    cSurfaceImplementation& operator=(const cSurfaceImplementation& other);
+    ~cSurfaceImplementation();
+
+    virtual cSurfaceImplementation* DeletingDestructor(unsigned flags);
+    virtual void Release();
+    virtual cSurfaceImplementation* CreateSimilar(int width, int height) = 0;
+    virtual int DriverReserved1();
+    virtual int DriverReserved2();
+    virtual void EnumDisplayModes(DisplayModeCallback callback, void* user);
+    virtual BOOL SetDisplayMode(HWND window, int width, int height, int depth);
+    virtual void RestoreDisplayMode(HWND window);
+    virtual void CopyDisplayState(cSurfaceImplementation* other);
+    virtual int DriverReserved3();
+    virtual int DriverReserved4();
+    virtual int DriverReserved5(int value);
+    virtual BOOL Resize(int width, int height);
+    virtual void SetFormat(int depth);
+    virtual BOOL InitPrototype(int depth);
+    virtual int GetType();
+    virtual int DriverReserved6(int value);
+    virtual void SetOrigin(int x, int y);
+    virtual uint32_t GetOrigin();
+    virtual BOOL UsesDeviceOrigin();
+    virtual BOOL Lock();
+    virtual void Unlock();
+    virtual BOOL IsDeviceOnly();
+    virtual HDC GetDC();
+    virtual void ReleaseDC(HDC dc);
+    virtual void GetClipRect(int* x, int* y, int* width, int* height);
+    virtual void SetClipRect(int x, int y, int width, int height);
+    virtual void ResetClipRect();
+    virtual void SetPixelIndex(int x, int y, uint32_t value);
+    virtual void SetPixel(int x, int y, OrvColour colour);
+    virtual BOOL GetPixelValue(int x, int y, uint32_t* value);
+    virtual BOOL GetPixel(int x, int y, OrvColour* colour);
+    virtual BOOL BlitFromDC(int x, int y, HDC source, int sourceX, int sourceY, int width, int height, int unused1,
+                            int unused2, int unused3);
+    virtual BOOL Blit(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY, int width,
+                      int height, int mode, uint32_t effect, uint32_t param, uint32_t flags);
+    virtual BOOL BlitEx(cSurfaceImplementation* destination, float destX, float destY, int a3, int a4, int a5, int a6,
+                        int a7, int a8, int a9, int a10, int a11, int a12, int a13, int a14);
+    virtual BOOL MoveRect(int destX, int destY, int srcX, int srcY, int width, int height);
+    virtual BOOL BlitMix(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY, int width,
+                         int height, int mode, void* function, uint32_t user);
+    virtual BOOL BlitCallback(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY, int width,
+                              int height, int a8, int a9, int a10, int a11, int a12, int a13, int a14);
+    virtual BOOL StretchFromDC(int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                               int sourceWidth, int sourceHeight, int unused1, int unused2, int unused3);
+    virtual BOOL Stretch(cSurfaceImplementation* destination, int destX, int destY, int destWidth, int destHeight,
+                         int srcX, int srcY, int srcWidth, int srcHeight, int mode, uint32_t effect, uint32_t param,
+                         uint32_t flags);
+    virtual BOOL FlipHorizontal(int x, int y, int width, int height);
+    virtual BOOL FlipVertical(int x, int y, int width, int height);
+    virtual BOOL GetContentBounds(RECT* bounds);
+    virtual int FillGradientDriver(int x, int y, int width, int height, const OrvColour* corners, uint32_t value);
+    virtual BOOL FillRectIndex(int x, int y, int width, int height, uint32_t value);
+    virtual BOOL FillRect(int x, int y, int width, int height, OrvColour colour);
+    virtual BOOL Rotate(cSurfaceImplementation* destination, float angle, int a3, int a4, int a5);
+    virtual BOOL Rotate90(cSurfaceImplementation* destination, int direction);
+    virtual int TextOutW(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11,
+                         int a12);
+    virtual int TextOutA(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11,
+                         int a12);
+    virtual int DrawTextW(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11,
+                          int a12, int a13);
+    virtual int DrawTextA(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11,
+                          int a12, int a13);
+    virtual BOOL IsFullyTransparent();
+    virtual BOOL IsFullyOpaque();
+    virtual BOOL ReplaceColour(OrvColour newColour, OrvColour oldColour);
+    virtual void RemapFromPalette(PaletteObject* palette);
+    virtual void TranslatePixels(const uint8_t* table);
+    virtual BOOL SetPalette(PaletteObject* palette, BOOL remap);
+    virtual BOOL SetLogPalette(const LOGPALETTE* description, BOOL remap);
+    virtual BOOL SetPaletteFrom(cSurfaceImplementation* other, BOOL remap);
+    virtual int GetPaletteEntries(PALETTEENTRY* destination, int first, int count);
+    virtual PaletteObject* GetPalette();
+    virtual int GetLogPalette(LOGPALETTE* destination);
+    virtual int GetNearestIndex(OrvColour colour);
+    virtual OrvColour GetPaletteColour(int index);
+    virtual int GetBlackIndex();
+    virtual BOOL SetWindow(HWND window);
+    virtual BOOL IsCompressed();
+    virtual BOOL ReadPixels(HANDLE file);
+    virtual BOOL WritePixels(HANDLE file);
+    virtual void SetTransparentColour(OrvColour colour);
+    virtual OrvColour GetTransparentColour();
+    virtual uint32_t GetTransparentPixel();
+    virtual void SetTransparencyOff(BOOL off);
+    virtual BOOL BuildCollisionMask(CollisionMask* mask, uint32_t options);
+    virtual void OnBecomeDisplay();
+    virtual int DriverReserved7(int a1, int a2);
+    virtual int DriverReserved8();
+    virtual int DriverReserved9();
+    virtual int DriverReserved10();
+    virtual void DriverReserved11();
+    virtual void DriverReserved12();
+    virtual void DriverReserved13();
+    virtual void DriverReserved14();
+    virtual cSurfaceImplementation* GetSharedInstance();
+    virtual void DriverReserved15(int value);
+    virtual void DriverReserved16(float value);
+    virtual BOOL SupportsLines();
+    virtual BOOL DrawLineDriver(int x1, int y1, int x2, int y2, int thickness, OrvColour colour);
+    virtual BOOL SupportsBlitDriver();
+    virtual BOOL BlitDriver(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11);
+    virtual BOOL SupportsStretchDriver();
+    virtual BOOL StretchDriver(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10,
+                               int a11, int a12, int a13);
+    virtual BOOL BlitExDriver(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10,
+                              int a11, int a12, int a13, int a14, int a15);
+    virtual BOOL CopyFromDriver(cSurfaceImplementation* other);
+    virtual void AttachEffect(CEffectEx* effect);
+    virtual void DetachEffect(CEffectEx* effect);
+    virtual int SetEffectSurface(CEffectEx* effect, int value1, int value2);
+    virtual void EffectParameterChanged(CEffectEx* effect, int parameter);
+    virtual void OnDisplaySurfaceChanged(int value, cSurfaceObject* surface, cSurfaceObject* previous);
+    virtual void OnObjectDestroyed(int value, cSurfaceObject* surface, int value2);
+
+    // Non-virtual operations.
+    BOOL InitFromPrototype(const cSurfaceImplementation* prototype, int width, int height, int pitch);
+    uint8_t* CreateAlphaBuffer();
+    void AttachAlphaBuffer(uint8_t* buffer, int rowStep);
+    void FreeAlphaBuffer();
+    uint8_t* DetachAlphaBuffer(int* rowStep);
+    BOOL GetInfo(int* width, int* height, int* depth);
+    OrvColour GetPixelFast(int x, int y);
+    int GetPixelIndexFast(int x, int y);
+    void SetPixelFast(int x, int y, OrvColour colour);
+    void SetPixelIndexFast(int x, int y, uint32_t value);
+    void ReadColoursClamped(int x, int y, int width, int height, OrvColour* out);
+    void ReadColoursPadded(int x, int y, int width, int height, OrvColour* out);
+    BOOL TestOverlap(cSurfaceImplementation* other, int otherX, int otherY, int x, int y, int width, int height);
+    int SetAlphaChannel(const uint8_t* source, int sourceRowStep);
+
+    PixelInfo* Info() { return this; }
+    const PixelInfo* Info() const { return this; }
+};
+
+#define ORVANE_SURFACE_VIRTUAL_COUNT 101
+
+// Public kinds of a surface (GetSurfaceKind).
+enum {
+    SURFACE_KIND_MEMORY = 0,
+    SURFACE_KIND_DIBSECTION = 1,
+    SURFACE_KIND_DIBDC = 2,
+};
+
+// The surface object that callers hold: an implementation, an origin and a status word.
+class cSurfaceObject {
+public:
+    cSurfaceImplementation* implementation;
+    int32_t originX;
+    int32_t originY;
+    uint32_t status;
+
+    cSurfaceObject();
+    ~cSurfaceObject();
+    cSurfaceObject& operator=(const cSurfaceObject& source);
+
+    // Lifecycle and implementation management.
+    cSurfaceImplementation* Create(int width, int height, cSurfaceObject* prototype);
+    cSurfaceImplementation* CreateFromDC(HDC dc);
+    cSurfaceImplementation* CreateForWindow(HWND window, BOOL wholeWindow);
+    cSurfaceImplementation* CopyFrom(cSurfaceObject* source, int width, int height);
+    int Clear();
+    void ReleaseImplementation();
+    static cSurfaceObject* NewSurface();
+    static void DeleteSurface(cSurfaceObject* object);
+    void DeleteOther(cSurfaceObject* other);
+    static void SetImplementation(cSurfaceObject* object, cSurfaceImplementation* implementation);
+    static cSurfaceImplementation* GetImplementation(cSurfaceObject* object);
+    cSurfaceObject* GetSharedSurface();
+    BOOL IsValid();
+
+    // Information.
+    int GetWidth();
+    int GetHeight();
+    int GetDepth();
+    BOOL GetInfo(int* width, int* height, int* depth);
+    BOOL IsPalettized();
+    int GetRowStep();
+    int GetSurfaceKind();
+    int GetDriverCode();
+    void CopyDisplayStateFrom(cSurfaceObject* other);
+
+    // Origin and clipping.
+    void GetOrigin(int* x, int* y);
+    void GetOrigin(POINT* point);
+    void SetOrigin(int x, int y);
+    void SetOrigin(POINT point);
+    void OffsetOrigin(int dx, int dy);
+    void OffsetOrigin(POINT delta);
+    void GetClipRect(int* x, int* y, int* width, int* height);
+    void SetClipRect(int x, int y, int width, int height);
+    void ResetClipRect();
+
+    // Lock and pixel access.
+    uint8_t* Lock();
+    void Unlock(void* pointer);
+    void SetPixel(int x, int y, OrvColour colour);
+    void SetPixelRGB(int x, int y, int red, int green, int blue);
+    void SetPixelIndex(int x, int y, uint32_t value);
+    BOOL GetPixel(int x, int y, OrvColour* colour);
+    BOOL GetPixelRGB(int x, int y, uint8_t* red, uint8_t* green, uint8_t* blue);
+    BOOL GetPixelValue(int x, int y, uint32_t* value);
+    int GetPixelIndexFast(int x, int y);
+    OrvColour GetPixelFast(int x, int y);
+    void SetPixelIndexFast(int x, int y, uint32_t value);
+    void SetPixelFast(int x, int y, OrvColour colour);
+    BOOL TestOverlap(cSurfaceObject* other, int otherX, int otherY, int x, int y, int width, int height);
+
+    // Transparency and alpha channel.
+    void SetTransparentColour(OrvColour colour);
+    OrvColour GetTransparentColour();
+    uint32_t GetTransparentPixel();
+    BOOL IsFullyTransparent();
+    uint8_t* CreateAlphaChannel();
+    void AttachAlphaChannel(uint8_t* buffer, int rowStep);
+    uint8_t* DetachAlphaChannel(int* rowStep);
+    int SetAlphaChannel(const uint8_t* source, int sourceRowStep);
+    uint8_t* GetAlphaChannel();
+    int GetAlphaRowStep();
+    BOOL HasAlphaChannel();
+    cSurfaceObject* CreateAlphaView();
+
+    // Palette.
+    PaletteObject* GetPalette();
+    int GetPaletteEntries(PALETTEENTRY* destination, int first, int count);
+    int GetNearestIndex(OrvColour colour);
+    OrvColour GetPaletteColour(int index);
+    int GetBlackIndex();
+    BOOL SetPalette(PaletteObject* palette, BOOL remap);
+    BOOL SetLogPalette(const LOGPALETTE* description, BOOL remap);
+    BOOL SetPaletteFrom(cSurfaceObject* other, BOOL remap);
+    BOOL SetPaletteFromHandle(HPALETTE palette, BOOL remap);
+    void RemapFromSurfacePalette(cSurfaceObject* other);
+    void TranslatePixels(const uint8_t* table);
+
+    // Driver forwarders.
+    int DriverReserved2();
+    int DriverReserved3();
+    int DriverReserved5(int value);
+    int DriverReserved6(int value);
+    int FillGradientDriver(int x, int y, int width, int height, const OrvColour* corners, uint32_t value);
+    int DriverReserved7(int a1, int a2);
+    int DriverReserved8();
+    int DriverReserved9();
+    void DriverReserved14();
+    void DriverReserved15(int value);
+    void DriverReserved16(float value);
+    void OnBecomeDisplay();
+    void OnDisplaySurfaceChanged(int value, cSurfaceObject* other);
+    void OnObjectDestroyed(int value, int value2);
+
+    // Library functions.
+    static void InitLibrary();
+    static void ExitLibrary();
+    static BOOL GetSurfacePrototype(cSurfaceObject** prototype, int depth, int type, int driverCode);
+    static void UnloadSurfaceDrivers();
+};
+
+static_assert(sizeof(cSurfaceObject) == 16, "surface object layout");

@@ -1,0 +1,99 @@
+// Types and constants shared by every subsystem of the library.
+#pragma once
+
+#include "orvane/config.h"
+
+// A colour value: red in bits 0-7, green 8-15, blue 16-23. 0x01000000 + index names a palette
+// index; as a transparent colour, 0 means none.
+typedef uint32_t OrvColour;
+
+#define ORV_RGB(r, g, b) \
+    ((OrvColour)(((uint32_t)(uint8_t)(r)) | ((uint32_t)(uint8_t)(g) << 8) | ((uint32_t)(uint8_t)(b) << 16)))
+#define ORV_RED(c) ((uint8_t)((c) & 0xFF))
+#define ORV_GREEN(c) ((uint8_t)(((c) >> 8) & 0xFF))
+#define ORV_BLUE(c) ((uint8_t)(((c) >> 16) & 0xFF))
+#define ORV_PALETTE_INDEX_FLAG 0x01000000u
+#define ORV_PALETTE_INDEX(i) (ORV_PALETTE_INDEX_FLAG | ((uint32_t)(i) & 0xFF))
+
+// Pixel format indices (the routine table of a depth).
+enum {
+    ORV_FORMAT_8 = 0,
+    ORV_FORMAT_15 = 1,
+    ORV_FORMAT_16 = 2,
+    ORV_FORMAT_24 = 3,
+    ORV_FORMAT_32 = 4,
+    ORV_FORMAT_COUNT = 5
+};
+
+// Format codes of bank items and of an application's mode word (its low four bits).
+enum {
+    ORV_CODE_1BIT = 1,
+    ORV_CODE_4BIT_PACKED = 2,
+    ORV_CODE_8BIT = 3,
+    ORV_CODE_24BIT = 4,
+    ORV_CODE_4BIT_PLANAR = 5,
+    ORV_CODE_15BIT = 6,
+    ORV_CODE_16BIT = 7,
+    ORV_CODE_32BIT = 8
+};
+
+// Surface status words.
+#define SURFACE_OK 0u
+#define SURFACE_ERR_NOMEM 0x40000000u
+#define SURFACE_ERR_NEEDS_PALETTE 0x40010000u
+#define SURFACE_ERR_NO_DC 0x40010002u
+
+// Stream status codes, passed through by the surface file operations and the compression services.
+#define STREAM_OK 0u
+#define STREAM_ERR_NOMEM 0x40000000u
+#define STREAM_ERR_READ 0x40000001u
+#define STREAM_ERR_EOF 0x40000002u
+#define STREAM_ERR_WRITE 0x40000003u
+#define STREAM_ERR_DISKFULL 0x40000004u
+#define STREAM_ERR_OPEN 0x40000005u
+#define STREAM_ERR_CREATE 0x40000006u
+#define STREAM_ERR_FULL 0x40000007u
+#define STREAM_ERR_FAILED 0x40000009u
+
+// Filter status values.
+enum {
+    FILTER_OK = 0,
+    FILTER_ERR_NOMEM = 1,
+    FILTER_ERR_OPEN = 2,
+    FILTER_ERR_CREATE = 3,
+    FILTER_ERR_UNKNOWN_FORMAT = 5,
+    FILTER_ERR_NO_STREAM = 7,
+    FILTER_ERR_UNSUPPORTED = 8,
+    FILTER_ERR_NOT_OPEN = 9,
+    FILTER_ERR_DEPTH = 10,
+    FILTER_ERR_BAD_DEPTH = 12,
+    FILTER_ERR_SIZE = 13,
+    FILTER_ERR_BAD_ARG = 14,
+    FILTER_ERR_NO_FILTER = 15,
+    FILTER_ERR_ALREADY_OPEN = 17
+};
+
+// Blit modes, flags and the effect word.
+enum { BLIT_OPAQUE = 0, BLIT_TRANSPARENT = 1 };
+#define BLIT_ANTIALIAS 1u
+#define BLIT_COPYALPHA 2u
+#define EFFECT_INK_MASK 0x0FFFu
+#define EFFECT_ALPHAPARAM 0x1000u
+
+// Ink effects (bits 0-11 of the effect word); 7 is not defined.
+enum {
+    INK_NONE = 0,
+    INK_SEMITRANSPARENT = 1,
+    INK_INVERT = 2,
+    INK_XOR = 3,
+    INK_AND = 4,
+    INK_OR = 5,
+    INK_BLENDFILL = 6,
+    INK_ANDNOT = 8,
+    INK_ADD = 9,
+    INK_MONO = 10,
+    INK_SUB = 11,
+    INK_BLENDKEEP = 12,
+    INK_SHADER = 13,
+    INK_COUNT = 14
+};

@@ -1,0 +1,50 @@
+// The few operating-system services that platform-free code needs. One implementation over
+// Win32 (os_win32.cpp) and one over the C++ standard library for the host build (os_host.cpp).
+#pragma once
+
+#include <stdint.h>
+
+namespace orv::os {
+
+// A non-recursive-use mutual exclusion lock that may be re-entered by its owner thread,
+// as a Win32 critical section may.
+class Lock {
+public:
+    Lock();
+    ~Lock();
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+    void Enter();
+    void Leave();
+
+private:
+    alignas(8) unsigned char storage_[48];
+};
+
+class LockGuard {
+public:
+    explicit LockGuard(Lock& lock) : lock_(lock) { lock_.Enter(); }
+    ~LockGuard() { lock_.Leave(); }
+    LockGuard(const LockGuard&) = delete;
+    LockGuard& operator=(const LockGuard&) = delete;
+
+private:
+    Lock& lock_;
+};
+
+uint32_t CurrentThreadId();
+uint32_t CurrentProcessId();
+
+// Gives free heap memory back so that a failed allocation can be retried once.
+void CompactHeap();
+
+// Processor identification. Returns false when the processor has no CPUID (or is a 386/486).
+struct CpuidResult {
+    uint32_t eax, ebx, ecx, edx;
+};
+bool ProcessorHasCpuid();
+CpuidResult Cpuid(uint32_t leaf, uint32_t subleaf = 0);
+// XGETBV(0), 0 when the operating system does not enable it.
+uint64_t ExtendedControlRegister0();
+
+}  // namespace orv::os

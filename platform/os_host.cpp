@@ -1,0 +1,31 @@
+// Host implementation of the operating-system seam, on the C++ standard library and glibc.
+#include "platform/os.h"
+
+#include <cpuid.h>
+
+#include <malloc.h>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <new>
+
+namespace orv::os {
+
+static_assert(sizeof(std::recursive_mutex) <= 48, "lock storage too small");
+
+Lock::Lock() { new (storage_) std::recursive_mutex(); }
+Lock::~Lock() { reinterpret_cast<std::recursive_mutex*>(storage_)->~recursive_mutex(); }
+void Lock::Enter() { reinterpret_cast<std::recursive_mutex*>(storage_)->lock(); }
+void Lock::Leave() { reinterpret_cast<std::recursive_mutex*>(storage_)->unlock(); }
+
+uint32_t CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
+uint32_t CurrentProcessId() { return static_cast<uint32_t>(getpid()); }
+
+void CompactHeap() { malloc_trim(0); }
+
+bool ProcessorHasCpuid() { return __get_cpuid_max(0, nullptr) != 0; }
+
+
+}  // namespace orv::os

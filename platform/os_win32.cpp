@@ -1,0 +1,32 @@
+// Win32 implementation of the operating-system seam.
+#include "platform/os.h"
+
+#include <cpuid.h>
+
+#include <windows.h>
+
+#include <new>
+
+namespace orv::os {
+
+static_assert(sizeof(CRITICAL_SECTION) <= 48, "lock storage too small");
+
+Lock::Lock() { InitializeCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
+Lock::~Lock() { DeleteCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
+void Lock::Enter() { EnterCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
+void Lock::Leave() { LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
+
+uint32_t CurrentThreadId() { return GetCurrentThreadId(); }
+uint32_t CurrentProcessId() { return GetCurrentProcessId(); }
+
+void CompactHeap() { HeapCompact(GetProcessHeap(), 0); }
+
+bool ProcessorHasCpuid() {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    if (info.dwProcessorType == PROCESSOR_INTEL_386 || info.dwProcessorType == PROCESSOR_INTEL_486) return false;
+    return __get_cpuid_max(0, nullptr) != 0;
+}
+
+
+}  // namespace orv::os
