@@ -9,6 +9,7 @@ constexpr PALETTEENTRY E(uint32_t rgb) {
 }
 
 // Red, green, blue as 0xRRGGBB.
+// clang-format off
 PaletteDescription<16> gStandard16 = {0x300, 16, {
     E(0x000000), E(0x800000), E(0x008000), E(0x808000), E(0x000080), E(0x800080), E(0x008080), E(0xC0C0C0),
     E(0x808080), E(0xFF0000), E(0x00FF00), E(0xFFFF00), E(0x0000FF), E(0xFF00FF), E(0x00FFFF), E(0xFFFFFF),
@@ -49,6 +50,7 @@ PaletteDescription<256> gDefault256 = {0x300, 256, {
     E(0x080000), E(0x080000), E(0x080000), E(0x080000), E(0x080000), E(0x080000), E(0xFFFBF0), E(0xA0A0A4),
     E(0x808080), E(0xFF0000), E(0x00FF00), E(0xFFFF00), E(0x0000FF), E(0xFF00FF), E(0x00FFFF), E(0xFFFFFF),
 }};
+// clang-format on
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 #include "orvane/palette.h"
 #include "surface/default_palettes.h"
 
-ORVANE_EXTERN_C HPALETTE ORVANE_CDECL GetPaletteHandle(PaletteObject* palette) {
+extern "C" HPALETTE ORVANE_CDECL GetPaletteHandle(PaletteObject* palette) {
     if (!palette) return nullptr;
     if (!palette->paletteHandle) {
         // The non-static colours must not collapse onto system entries of the same colour.

@@ -40,6 +40,8 @@ void ReadStaticColours(PALETTEENTRY* out) {
     ReleasePalette(defaults);
 }
 
+bool IsStaticSlot(int i) { return i < 10 || i >= 246; }
+
 void Identity(uint8_t* table) {
     for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i);
 }
@@ -48,7 +50,7 @@ void Identity(uint8_t* table) {
 
 }  // namespace orv
 
-ORVANE_EXTERN_C PaletteObject* ORVANE_CDECL MatchSystemPalette(PaletteObject* palette, uint8_t* table) {
+extern "C" PaletteObject* ORVANE_CDECL MatchSystemPalette(PaletteObject* palette, uint8_t* table) {
     using namespace orv;
     if (!palette) return nullptr;
     uint8_t ownTable[256];
@@ -60,7 +62,10 @@ ORVANE_EXTERN_C PaletteObject* ORVANE_CDECL MatchSystemPalette(PaletteObject* pa
     memcpy(work, palette->entries, sizeof(work));
     Identity(table);
 
-    // Move the entry nearest to each static colour into that colour's slot.
+    // Move the entry nearest to each static colour into that colour's slot. origin[s] is the
+    // input index whose colour slot s now holds, and table[p] the slot that holds p's colour.
+    uint8_t origin[256];
+    Identity(origin);
     for (int step = 0; step < 20; ++step) {
         const int i = step < 10 ? step : 236 + step;  // 0-9, then 246-255
         int best = i, bestDistance = 0x7FFFFFFF;
@@ -68,24 +73,34 @@ ORVANE_EXTERN_C PaletteObject* ORVANE_CDECL MatchSystemPalette(PaletteObject* pa
             SearchNearest(work, 10, 245, system[i], &best, &bestDistance);
         }
         if (best == i) continue;
-        int duplicate = -1;
-        for (int k = 0; k < 256 && duplicate < 0; ++k) {
-            if (k != i && EntryColour(work[k]) == EntryColour(work[i])) duplicate = k;
+        // When the colour of slot i is also elsewhere it survives there, and nothing moves.
+        bool duplicated = false;
+        for (int k = 0; k < 256 && !duplicated; ++k) {
+            duplicated = k != i && EntryColour(work[k]) == EntryColour(work[i]);
         }
-        if (duplicate >= 0) {
-            table[i] = static_cast<uint8_t>(duplicate);
-        } else {
-            const PALETTEENTRY held = work[i];
-            work[i] = work[best];
-            work[best] = held;
-            const uint8_t index = table[i];
-            table[i] = table[best];
-            table[best] = index;
+        if (duplicated) continue;
+        const PALETTEENTRY held = work[i];
+        work[i] = work[best];
+        work[best] = held;
+        const uint8_t from = origin[i];
+        origin[i] = origin[best];
+        origin[best] = from;
+        table[origin[i]] = static_cast<uint8_t>(i);
+        table[origin[best]] = static_cast<uint8_t>(best);
+    }
+    // A colour left in a static slot is overwritten below: its pixels go to a copy of it, if any.
+    for (int p = 0; p < 256; ++p) {
+        if (!IsStaticSlot(table[p])) continue;
+        for (int k = 10; k < 246; ++k) {
+            if (EntryColour(work[k]) == EntryColour(palette->entries[p])) {
+                table[p] = static_cast<uint8_t>(k);
+                break;
+            }
         }
     }
 
     for (int i = 0; i < 256; ++i) {
-        if (i < 10 || i >= 246) {
+        if (IsStaticSlot(i)) {
             work[i] = system[i];
             work[i].peFlags = 0;
         } else {
@@ -98,8 +113,8 @@ ORVANE_EXTERN_C PaletteObject* ORVANE_CDECL MatchSystemPalette(PaletteObject* pa
     for (int i = 0; i < 256 && same; ++i) same = EntryColour(work[i]) == EntryColour(palette->entries[i]);
     if (!same) {
         if (PaletteObject* matched = CreatePaletteFromEntries(0x300, 256, work)) return matched;
-        // Out of memory: the input palette stands, and so do its pixels.
-        Identity(table);
     }
+    // The input palette stands (also when memory is short), and so do its pixels.
+    Identity(table);
     return AddRefPalette(palette);
 }

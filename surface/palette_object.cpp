@@ -59,12 +59,11 @@ PaletteObject* CreatePaletteFromEntries(uint16_t version, int count, const PALET
 
 }  // namespace orv
 
-ORVANE_EXTERN_C {
+extern "C" {
 
 PaletteObject* ORVANE_CDECL CreatePaletteObject(const LOGPALETTE* description) {
     if (!description) return nullptr;
-    return orv::CreatePaletteFromEntries(description->palVersion, description->palNumEntries,
-                                         description->palPalEntry);
+    return orv::CreatePaletteFromEntries(description->palVersion, description->palNumEntries, description->palPalEntry);
 }
 
 PaletteObject* ORVANE_CDECL AddRefPalette(PaletteObject* palette) {
@@ -95,4 +94,4 @@ void ORVANE_CDECL CopyPaletteEntries(const PaletteObject* palette, PALETTEENTRY*
     memcpy(destination, palette->entries + first, sizeof(PALETTEENTRY) * static_cast<size_t>(end - first));
 }
 
-}  // ORVANE_EXTERN_C
+}  // extern "C"

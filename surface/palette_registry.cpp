@@ -149,7 +149,7 @@ void FreeAllPaletteRegistries() {
 
 using namespace orv;
 
-ORVANE_EXTERN_C {
+extern "C" {
 
 PaletteObject* ORVANE_CDECL InitThreadPalettes(void) {
     PALETTEENTRY system[256];
@@ -168,7 +168,8 @@ PaletteObject* ORVANE_CDECL InitThreadPalettes(void) {
 
     if (colours) ApplyDisplayPalette(system, colours);
     const PaletteDescription<256>& defaults = DefaultPalette256();
-    PaletteObject* palette = CreatePaletteFromEntries(defaults.palVersion, defaults.palNumEntries, defaults.palPalEntry);
+    PaletteObject* palette =
+        CreatePaletteFromEntries(defaults.palVersion, defaults.palNumEntries, defaults.palPalEntry);
     if (palette && !registry->held.Append(palette)) {
         ReleasePalette(palette);
         return nullptr;
@@ -209,4 +210,4 @@ void ORVANE_CDECL FreeThreadPalettes(void) {
     free(registry);
 }
 
-}  // ORVANE_EXTERN_C
+}  // extern "C"

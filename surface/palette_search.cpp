@@ -66,7 +66,7 @@ int ORVANE_CDECL GetNearestPaletteIndex(PaletteObject* palette, OrvColour colour
     return NearestEntry(palette->entries, palette->count, colour);
 }
 
-ORVANE_EXTERN_C {
+extern "C" {
 
 BOOL ORVANE_CDECL PreparePaletteCache(PaletteObject* palette) {
     if (!palette) return FALSE;
@@ -109,4 +109,4 @@ BOOL ORVANE_CDECL BuildPaletteTranslation(uint8_t* table, const PaletteObject* t
     return TRUE;
 }
 
-}  // ORVANE_EXTERN_C
+}  // extern "C"

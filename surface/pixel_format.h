@@ -134,11 +134,16 @@ inline uint8_t* PixelAddress(uint8_t* firstRow, int rowStep, int x, int y) {
 template <class Fn>
 inline auto WithFormat(int formatIndex, Fn&& fn) {
     switch (formatIndex) {
-        case ORV_FORMAT_8: return fn(Format8{});
-        case ORV_FORMAT_15: return fn(Format15{});
-        case ORV_FORMAT_16: return fn(Format16{});
-        case ORV_FORMAT_24: return fn(Format24{});
-        default: return fn(Format32{});
+        case ORV_FORMAT_8:
+            return fn(Format8{});
+        case ORV_FORMAT_15:
+            return fn(Format15{});
+        case ORV_FORMAT_16:
+            return fn(Format16{});
+        case ORV_FORMAT_24:
+            return fn(Format24{});
+        default:
+            return fn(Format32{});
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "orvane/palette.h"
 
-ORVANE_EXTERN_C {
+extern "C" {
 OrvColour SystemColourCache[29];
 BOOL SystemColourCacheFilled;
 }
@@ -46,7 +46,7 @@ void ReadBackShownColours(HDC screen) {
 
 }  // namespace
 
-ORVANE_EXTERN_C {
+extern "C" {
 
 void ORVANE_CDECL RefreshSystemColours(void) {
     for (int i = 0; i < kSystemColours; ++i) {
@@ -72,4 +72,4 @@ OrvColour ORVANE_CDECL GetSystemColour(int index) {
     return SystemColourCache[index];
 }
 
-}  // ORVANE_EXTERN_C
+}  // extern "C"
