@@ -16,10 +16,14 @@ struct PaletteObject {
 };
 
 #ifdef __cplusplus
-static_assert(sizeof(PaletteObject) == 1040, "palette object layout");
+static_assert(sizeof(PaletteObject) == 1044, "palette object layout");
 static_assert(offsetof(PaletteObject, lookupCache) == 1028, "palette object layout");
-static_assert(offsetof(PaletteObject, references) == 1036, "palette object layout");
+static_assert(offsetof(PaletteObject, references) == 1040, "palette object layout");
 #endif
+
+// The Windows API has a function of this name (on palette handles): this one has C++ linkage
+// and is told apart by its argument types.
+ORVANE_API int ORVANE_CDECL GetNearestPaletteIndex(PaletteObject* palette, OrvColour colour);
 
 ORVANE_EXTERN_C {
 ORVANE_API PaletteObject* ORVANE_CDECL CreatePaletteObject(const LOGPALETTE* description);
@@ -29,7 +33,6 @@ ORVANE_API PaletteObject* ORVANE_CDECL GetDefaultPaletteObject(void);
 ORVANE_API void ORVANE_CDECL CopyPaletteEntries(const PaletteObject* palette, PALETTEENTRY* destination, int first, int count);
 ORVANE_API HPALETTE ORVANE_CDECL GetPaletteHandle(PaletteObject* palette);
 ORVANE_API BOOL ORVANE_CDECL PreparePaletteCache(PaletteObject* palette);
-ORVANE_API int ORVANE_CDECL GetNearestPaletteIndex(PaletteObject* palette, OrvColour colour);
 ORVANE_API int ORVANE_CDECL GetNearestPaletteIndexCached(PaletteObject* palette, OrvColour colour);
 ORVANE_API BOOL ORVANE_CDECL BuildPaletteTranslation(uint8_t* table, const PaletteObject* target, const PaletteObject* source, BOOL keepZero);
 ORVANE_API PaletteObject* ORVANE_CDECL MatchSystemPalette(PaletteObject* palette, uint8_t* table);

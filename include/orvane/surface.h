@@ -228,6 +228,11 @@ public:
 
 #define ORVANE_SURFACE_VIRTUAL_COUNT 101
 
+#if defined(_WIN32)
+// The exported virtual table of the base class, from its first slot (deleting destructor).
+ORVANE_EXTERN_C ORVANE_API void* const _vtbl_cSurfaceImplementation[ORVANE_SURFACE_VIRTUAL_COUNT];
+#endif
+
 // Public kinds of a surface (GetSurfaceKind).
 enum {
     SURFACE_KIND_MEMORY = 0,
@@ -277,9 +282,7 @@ public:
     void GetOrigin(int* x, int* y);
     void GetOrigin(POINT* point);
     void SetOrigin(int x, int y);
-    void SetOrigin(POINT point);
     void OffsetOrigin(int dx, int dy);
-    void OffsetOrigin(POINT delta);
     void GetClipRect(int* x, int* y, int* width, int* height);
     void SetClipRect(int x, int y, int width, int height);
     void ResetClipRect();
