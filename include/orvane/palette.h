@@ -18,6 +18,7 @@ struct PaletteObject {
 #ifdef __cplusplus
 static_assert(sizeof(PaletteObject) == 1044, "palette object layout");
 static_assert(offsetof(PaletteObject, lookupCache) == 1028, "palette object layout");
+static_assert(offsetof(PaletteObject, blackIndex) == 1036, "palette object layout");
 static_assert(offsetof(PaletteObject, references) == 1040, "palette object layout");
 #endif
 
@@ -42,7 +43,13 @@ ORVANE_API void ORVANE_CDECL RefreshSystemColoursIfCached(void);
 ORVANE_API PaletteObject* ORVANE_CDECL InitThreadPalettes(void);
 ORVANE_API void ORVANE_CDECL FreeThreadPalettes(void);
 
-// The system colour cache (exported data).
+// The system colour cache (exported data): 29 colours, and whether it has been filled.
 ORVANE_API extern OrvColour SystemColourCache[29];
 ORVANE_API extern BOOL SystemColourCacheFilled;
 }
+
+#ifdef __cplusplus
+// C++ linkage: GDI has a C function of this name (taking an HPALETTE), so this one is an
+// overload on the palette object type.
+ORVANE_API int ORVANE_CDECL GetNearestPaletteIndex(PaletteObject* palette, OrvColour colour);
+#endif
