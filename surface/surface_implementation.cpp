@@ -117,6 +117,9 @@ void cSurfaceImplementation::SetClipRect(int x, int y, int w, int h) {
     clipTop = y > 0 ? y : 0;
     clipRight = static_cast<int32_t>(right < width ? right : width);
     clipBottom = static_cast<int32_t>(bottom < height ? bottom : height);
+    // A rectangle wholly outside leaves an empty clip, never one with a negative size.
+    if (clipRight < clipLeft) clipRight = clipLeft;
+    if (clipBottom < clipTop) clipBottom = clipTop;
 }
 
 void cSurfaceImplementation::ResetClipRect() { SetClipRect(0, 0, width, height); }

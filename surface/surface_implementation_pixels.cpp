@@ -122,7 +122,7 @@ inline bool IsOpaquePixel(const PixelInfo* s, const uint8_t* p) {
             return v != static_cast<uint16_t>(s->transparentPixel);
         }
         case 3:
-            return (p[0] | (p[1] << 8) | (p[2] << 16)) != (s->transparentPixel & 0xFFFFFF);
+            return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) != (s->transparentPixel & 0xFFFFFF);
         default: {
             uint32_t v;
             memcpy(&v, p, 4);

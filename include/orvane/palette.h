@@ -22,10 +22,6 @@ static_assert(offsetof(PaletteObject, blackIndex) == 1036, "palette object layou
 static_assert(offsetof(PaletteObject, references) == 1040, "palette object layout");
 #endif
 
-// The Windows API has a function of this name (on palette handles): this one has C++ linkage
-// and is told apart by its argument types.
-ORVANE_API int ORVANE_CDECL GetNearestPaletteIndex(PaletteObject* palette, OrvColour colour);
-
 ORVANE_EXTERN_C {
 ORVANE_API PaletteObject* ORVANE_CDECL CreatePaletteObject(const LOGPALETTE* description);
 ORVANE_API PaletteObject* ORVANE_CDECL AddRefPalette(PaletteObject* palette);
