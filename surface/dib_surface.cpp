@@ -37,7 +37,8 @@ cDIBSurface::cDIBSurface(const BITMAPINFOHEADER* h, uint8_t* pixels, BOOL makePa
     // Version 4 and 5 headers hold the masks themselves; a 40-byte header is followed by them.
     uint32_t masks[3] = {0, 0, 0};
     bool masksFollow = h->biCompression == BI_BITFIELDS && h->biSize < 52;
-    memcpy(masks, masksFollow ? afterHeader : reinterpret_cast<const uint8_t*>(h) + 40, sizeof masks);
+    if (h->biCompression == BI_BITFIELDS)
+        memcpy(masks, masksFollow ? afterHeader : reinterpret_cast<const uint8_t*>(h) + 40, sizeof masks);
     int d = DepthOfHeader(h, masks);
     if (d == 0) return;
     int storageBits = d == 15 ? 16 : d;
@@ -73,16 +74,13 @@ cDIBSurface::cDIBSurface(const BITMAPINFOHEADER* h, uint8_t* pixels, BOOL makePa
     }
 
     if (makePalette && d <= 8) {
-        struct {
-            LOGPALETTE header;
-            PALETTEENTRY more[255];
-        } description = {};
-        description.header.palVersion = 0x300;
-        description.header.palNumEntries = static_cast<WORD>(tableEntries);
+        LogPalette256 description = {};
+        description.palVersion = 0x300;
+        description.palNumEntries = static_cast<WORD>(tableEntries);
         const RGBQUAD* table = reinterpret_cast<const RGBQUAD*>(afterHeader);
         for (int i = 0; i < tableEntries; ++i)
-            description.header.palPalEntry[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
-        palette = CreatePaletteObject(&description.header);
+            description.palPalEntry[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+        palette = CreatePaletteObject(description.AsLogPalette());
     }
 
     if (d == 32 && CreateAlphaBuffer()) {

@@ -11,15 +11,11 @@ PaletteObject* g_grey = nullptr;
 PaletteObject* orv::AcquireGreyPalette() {
     os::LockGuard guard(LibraryLock());
     if (!g_grey) {
-        struct {
-            LOGPALETTE header;
-            PALETTEENTRY more[255];
-        } description;
-        description.header.palVersion = 0x300;
-        description.header.palNumEntries = 256;
-        PALETTEENTRY* e = description.header.palPalEntry;
-        for (int i = 0; i < 256; ++i) e[i] = PALETTEENTRY{uint8_t(i), uint8_t(i), uint8_t(i), 0};
-        g_grey = CreatePaletteObject(&description.header);
+        LogPalette256 description;
+        description.palVersion = 0x300;
+        description.palNumEntries = 256;
+        for (int i = 0; i < 256; ++i) description.palPalEntry[i] = PALETTEENTRY{uint8_t(i), uint8_t(i), uint8_t(i), 0};
+        g_grey = CreatePaletteObject(description.AsLogPalette());
         if (!g_grey) return nullptr;
         PreparePaletteCache(g_grey);
     }
