@@ -136,7 +136,7 @@ BOOL cDCSurface::Stretch(cSurfaceImplementation* destination, int dx, int dy, in
     return ok;
 }
 
-BOOL cDCSurface::BlitMix(cSurfaceImplementation*, int, int, int, int, int, int, int, void*, uint32_t) { return 0; }
+BOOL cDCSurface::BlitMix(cSurfaceImplementation*, int, int, int, int, int, int, int, BlitMixFunction, uint32_t) { return 0; }
 BOOL cDCSurface::FlipHorizontal(int, int, int, int) { return 0; }
 BOOL cDCSurface::FlipVertical(int, int, int, int) { return 0; }
 BOOL cDCSurface::FillRectIndex(int, int, int, int, uint32_t) { return 0; }

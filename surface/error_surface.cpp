@@ -27,9 +27,9 @@ BOOL cErrorSurface::Blit(cSurfaceImplementation*, int, int, int, int, int, int, 
     return 0;
 }
 BOOL cErrorSurface::MoveRect(int, int, int, int, int, int) { return 0; }
-BOOL cErrorSurface::BlitMix(cSurfaceImplementation*, int, int, int, int, int, int, int, void*, uint32_t) { return 0; }
+BOOL cErrorSurface::BlitMix(cSurfaceImplementation*, int, int, int, int, int, int, int, BlitMixFunction, uint32_t) { return 0; }
 BOOL cErrorSurface::BlitCallback(cSurfaceImplementation*, int, int, int, int, int, int, int, int, int, int, int, int,
-                                 int) {
+                                 BlitNeighbourhoodFunction, uint32_t) {
     return 0;
 }
 BOOL cErrorSurface::Stretch(cSurfaceImplementation*, int, int, int, int, int, int, int, int, int, uint32_t, uint32_t,

@@ -43,7 +43,7 @@ public:
     BOOL Blit(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY, int width, int height,
               int mode, uint32_t effect, uint32_t param, uint32_t flags) override;
     BOOL BlitMix(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY, int width, int height,
-                 int mode, void* function, uint32_t user) override;
+                 int mode, BlitMixFunction function, uint32_t user) override;
     BOOL StretchFromDC(int x, int y, int width, int height, HDC source, int sourceX, int sourceY, int sourceWidth,
                        int sourceHeight, int, int, int) override;
     BOOL Stretch(cSurfaceImplementation* destination, int destX, int destY, int destWidth, int destHeight, int srcX,

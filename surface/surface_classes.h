@@ -88,9 +88,10 @@ public:
               int mode, uint32_t effect, uint32_t param, uint32_t flags) override;
     BOOL MoveRect(int destX, int destY, int srcX, int srcY, int width, int height) override;
     BOOL BlitMix(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY, int width, int height,
-                 int mode, void* function, uint32_t user) override;
+                 int mode, BlitMixFunction function, uint32_t user) override;
     BOOL BlitCallback(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY, int width,
-                      int height, int a8, int a9, int a10, int a11, int a12, int a13, int a14) override;
+                      int height, int kernelWidth, int kernelHeight, int centreX, int centreY, int marginX,
+                      int marginY, BlitNeighbourhoodFunction function, uint32_t user) override;
     BOOL Stretch(cSurfaceImplementation* destination, int destX, int destY, int destWidth, int destHeight, int srcX,
                  int srcY, int srcWidth, int srcHeight, int mode, uint32_t effect, uint32_t param,
                  uint32_t flags) override;

@@ -12,11 +12,11 @@ BOOL cSurfaceImplementation::BlitEx(cSurfaceImplementation*, float, float, int, 
     return 0;
 }
 BOOL cSurfaceImplementation::MoveRect(int, int, int, int, int, int) { return 0; }
-BOOL cSurfaceImplementation::BlitMix(cSurfaceImplementation*, int, int, int, int, int, int, int, void*, uint32_t) {
+BOOL cSurfaceImplementation::BlitMix(cSurfaceImplementation*, int, int, int, int, int, int, int, BlitMixFunction, uint32_t) {
     return 0;
 }
-BOOL cSurfaceImplementation::BlitCallback(cSurfaceImplementation*, int, int, int, int, int, int, int, int, int, int,
-                                          int, int, int) {
+BOOL cSurfaceImplementation::BlitCallback(cSurfaceImplementation*, int, int, int, int, int, int, int, int, int, int, int, int,
+                                          BlitNeighbourhoodFunction, uint32_t) {
     return 0;
 }
 BOOL cSurfaceImplementation::Stretch(cSurfaceImplementation*, int, int, int, int, int, int, int, int, int, uint32_t,
