@@ -4,3 +4,6 @@
 #include "orvane/types.h"
 #include "orvane/memory.h"
 #include "orvane/palette.h"
+#include "orvane/surface.h"
+#include "orvane/banks.h"
+#include "orvane/window.h"

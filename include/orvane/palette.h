@@ -15,6 +15,16 @@ struct PaletteObject {
     int32_t references;
 };
 
+// A palette description with room for all 256 entries (a LOGPALETTE that can be passed on).
+struct LogPalette256 {
+    WORD palVersion;
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[256];
+#ifdef __cplusplus
+    const LOGPALETTE* AsLogPalette() const { return reinterpret_cast<const LOGPALETTE*>(this); }
+#endif
+};
+
 #ifdef __cplusplus
 static_assert(sizeof(PaletteObject) == 1044, "palette object layout");
 static_assert(offsetof(PaletteObject, lookupCache) == 1028, "palette object layout");

@@ -50,21 +50,36 @@ typedef void(ORVANE_CDECL* SurfaceFillFn)(const PixelInfo* info, int x, int y, i
 typedef void(ORVANE_CDECL* SurfaceMirrorFn)(const PixelInfo* info, int x, int y, int rowStep, int width, int height);
 typedef void(ORVANE_CDECL* SurfaceReplaceFn)(const PixelInfo* info, int x, int y, int width, int height, int rowBytes,
                                              uint32_t newValue, uint32_t oldValue);
-typedef void(ORVANE_CDECL* SurfaceKernelFn)(void);  // entries whose shape the blit kernels give
+// Callbacks that callers hand to the blits.
+typedef OrvColour(ORVANE_CDECL* BlitMixFunction)(OrvColour destination, OrvColour source, uint32_t user);
+typedef OrvColour(ORVANE_CDECL* BlitNeighbourhoodFunction)(const OrvColour* destination, const OrvColour* source,
+                                                           uint32_t user);
+// Copy kernels run from the source's table with the destination's info first.
+typedef void(ORVANE_CDECL* SurfaceCopyFn)(const PixelInfo* destination, int destX, int destY, const PixelInfo* source,
+                                          int srcX, int srcY, int width, int height);
+typedef void(ORVANE_CDECL* SurfaceInkCopyFn)(const PixelInfo* destination, int destX, int destY,
+                                             const PixelInfo* source, int srcX, int srcY, int width, int height,
+                                             int ink, uint32_t param);
+typedef void(ORVANE_CDECL* SurfaceMixCopyFn)(const PixelInfo* destination, int destX, int destY,
+                                             const PixelInfo* source, int srcX, int srcY, int width, int height,
+                                             BlitMixFunction function, uint32_t user);
+typedef void(ORVANE_CDECL* SurfaceConvertFn)(const PixelInfo* destination, int destX, int destY, int destRowBytes,
+                                             const PixelInfo* source, int srcX, int srcY, int width, int height);
+typedef void(ORVANE_CDECL* SurfaceKernelFn)(void);  // the compressed-form entries give their own shape
 
 struct SurfaceRoutines {
     SurfaceStoreColourFn storeColour;   // 0
     SurfaceReadPixelFn readPixel;       // 1
     SurfaceFillFn fill;                 // 2
-    SurfaceKernelFn transparentCopy;    // 3
-    SurfaceKernelFn transparentInk;     // 4
-    SurfaceKernelFn opaqueCopy;         // 5
-    SurfaceKernelFn opaqueInk;          // 6
-    SurfaceKernelFn transparentMix;     // 7
-    SurfaceKernelFn opaqueMix;          // 8
+    SurfaceCopyFn transparentCopy;      // 3
+    SurfaceInkCopyFn transparentInk;    // 4
+    SurfaceCopyFn opaqueCopy;           // 5
+    SurfaceInkCopyFn opaqueInk;         // 6
+    SurfaceMixCopyFn transparentMix;    // 7
+    SurfaceMixCopyFn opaqueMix;         // 8
     SurfaceMirrorFn mirror;             // 9
     SurfaceReplaceFn replace;           // 10
-    SurfaceKernelFn convert;            // 11
+    SurfaceConvertFn convert;           // 11
     SurfaceKernelFn measureCompressed;  // 12
     SurfaceKernelFn writeCompressed;    // 13
 };
@@ -130,9 +145,10 @@ public:
                         int a7, int a8, int a9, int a10, int a11, int a12, int a13, int a14);
     virtual BOOL MoveRect(int destX, int destY, int srcX, int srcY, int width, int height);
     virtual BOOL BlitMix(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY, int width,
-                         int height, int mode, void* function, uint32_t user);
+                         int height, int mode, BlitMixFunction function, uint32_t user);
     virtual BOOL BlitCallback(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY, int width,
-                              int height, int a8, int a9, int a10, int a11, int a12, int a13, int a14);
+                              int height, int kernelWidth, int kernelHeight, int centreX, int centreY, int marginX,
+                              int marginY, BlitNeighbourhoodFunction function, uint32_t user);
     virtual BOOL StretchFromDC(int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                                int sourceWidth, int sourceHeight, int unused1, int unused2, int unused3);
     virtual BOOL Stretch(cSurfaceImplementation* destination, int destX, int destY, int destWidth, int destHeight,
@@ -228,6 +244,11 @@ public:
 
 #define ORVANE_SURFACE_VIRTUAL_COUNT 101
 
+#if defined(_WIN32)
+// The exported virtual table of the base class, from its first slot (deleting destructor).
+ORVANE_EXTERN_C ORVANE_API void* const _vtbl_cSurfaceImplementation[ORVANE_SURFACE_VIRTUAL_COUNT];
+#endif
+
 // Public kinds of a surface (GetSurfaceKind).
 enum {
     SURFACE_KIND_MEMORY = 0,
@@ -277,9 +298,7 @@ public:
     void GetOrigin(int* x, int* y);
     void GetOrigin(POINT* point);
     void SetOrigin(int x, int y);
-    void SetOrigin(POINT point);
     void OffsetOrigin(int dx, int dy);
-    void OffsetOrigin(POINT delta);
     void GetClipRect(int* x, int* y, int* width, int* height);
     void SetClipRect(int x, int y, int width, int height);
     void ResetClipRect();

@@ -1,0 +1,56 @@
+// cBufferSurface: plain memory rows, top-down, first row on an 8-byte boundary.
+#include <stdlib.h>
+
+#include "surface/pixel_format.h"
+#include "surface/surface_classes.h"
+#include "surface/surface_destroy.h"
+#include "surface/surface_size.h"
+
+namespace {
+
+// 8-byte alignment lets the kernels use 8-byte moves on every row start.
+inline uint8_t* AlignTo8(uint8_t* p) {
+    return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + 7) & ~static_cast<uintptr_t>(7));
+}
+
+}  // namespace
+
+cBufferSurface::~cBufferSurface() { free(pixelBase); }
+
+cSurfaceImplementation* cBufferSurface::DeletingDestructor(unsigned flags) { return orv::DestroySurface(this, flags); }
+
+bool cBufferSurface::AllocatePixels(int w, int h) {
+    int32_t newPitch;
+    int64_t total;
+    if (!orv::PaddedPitch(w, orv::StorageBitsOfDepth(depth), &newPitch) || !orv::PixelBytes(newPitch, h, 7, &total))
+        return false;
+    uint8_t* block = static_cast<uint8_t*>(malloc(static_cast<size_t>(total)));
+    if (!block) return false;
+    free(pixelBase);
+    pixelBase = block;
+    firstRow = AlignTo8(block);
+    width = w;
+    height = h;
+    pitch = rowStep = newPitch;
+    return true;
+}
+
+cSurfaceImplementation* cBufferSurface::CreateSimilar(int w, int h) {
+    int32_t newPitch;
+    if (!orv::PaddedPitch(w, orv::StorageBitsOfDepth(depth), &newPitch)) return nullptr;
+    cBufferSurface* made = new (std::nothrow) cBufferSurface();
+    if (!made) return nullptr;
+    made->InitFromPrototype(this, w, h, newPitch);
+    if (!made->AllocatePixels(w, h)) {
+        made->Release();
+        return nullptr;
+    }
+    return made;
+}
+
+BOOL cBufferSurface::Resize(int w, int h) {
+    if (!AllocatePixels(w, h)) return 0;
+    FreeAlphaBuffer();
+    ResetClipRect();
+    return 1;
+}

@@ -1,0 +1,87 @@
+// The prototype registry and the prototype lookup.
+#include "surface/prototype_registry.h"
+
+#include <new>
+
+#include "surface/library_state.h"
+#include "surface/pixel_format.h"
+#include "surface/surface_classes.h"
+
+namespace orv {
+
+PrototypeRegistry& Prototypes() {
+    static PrototypeRegistry registry;
+    return registry;
+}
+
+cSurfaceObject& DriverPrototype(int driverCode, int kind) {
+    int base = driverCode == kDriverCode6 ? 0 : 4;
+    return Prototypes().driver[base + (kind - 4)];
+}
+
+void CreatePrototypes() {
+    PrototypeRegistry& r = Prototypes();
+    for (int i = 0; i < ORV_FORMAT_COUNT; ++i) FillPrototype<cBufferSurface>(r.memory[i], kPrototypeDepths[i]);
+    FillPrototype<cAlphaBufferSurface>(r.alpha, 8);
+    CreateGdiPrototypes(r);
+}
+
+void ReleasePrototypes() {
+    PrototypeRegistry& r = Prototypes();
+    for (int i = 0; i < ORV_FORMAT_COUNT; ++i) {
+        r.memory[i].ReleaseImplementation();
+        r.dibContext[i].ReleaseImplementation();
+        r.dibSection[i].ReleaseImplementation();
+    }
+    r.alpha.ReleaseImplementation();
+    UnloadDrivers();
+    ReleaseGreyPalette();
+}
+
+cSurfaceObject* PrototypeForSize(cSurfaceObject* prototype, int w, int h) {
+    if (!prototype || w > 8 || h > 8) return prototype;
+    int type = prototype->implementation->GetType();
+    bool tiny = type == 9 || type == 13 || (type == 10 && prototype != &DriverPrototype(kDriverCode5, 5)) ||
+                (type == 14 && prototype != &DriverPrototype(kDriverCode6, 5));
+    if (!tiny) return prototype;
+    int fi = prototype->implementation->formatIndex;
+    if (fi < 0 || fi >= ORV_FORMAT_COUNT) fi = 0;
+    return &Prototypes().dibSection[fi];
+}
+
+}  // namespace orv
+
+BOOL cSurfaceObject::GetSurfacePrototype(cSurfaceObject** out, int depth, int type, int driverCode) {
+    using namespace orv;
+    PrototypeRegistry& r = Prototypes();
+    int used = depth <= 8 ? 8 : depth <= 15 ? 15 : depth == 16 ? 16 : depth <= 24 ? 24 : 32;
+    int fi = FormatIndexOfDepth(used);
+    cSurfaceObject* chosen = nullptr;
+    bool fellBack = false;
+
+    if (type == 0) {
+        chosen = &r.memory[fi];
+    } else if (type == 3 || type > 7 || type < 0) {
+        chosen = &r.dibSection[fi];
+    } else if (driverCode == kDriverCode5 || driverCode == kDriverCode6) {
+        bool contextKind = type == 2 || type == 4;
+        if (!LoadSurfaceDriver(driverCode)) {
+            chosen = contextKind ? &r.dibContext[fi] : &r.dibSection[fi];
+        } else {
+            chosen = (type >= 4 && DriverPrototype(driverCode, type).IsValid()) ? &DriverPrototype(driverCode, type)
+                                                                                : &r.dibSection[fi];
+            if (chosen->implementation->depth == 0) {
+                chosen = contextKind ? &r.dibContext[fi] : &r.dibSection[fi];
+                fellBack = true;
+            }
+        }
+    } else {
+        chosen = type == 2 ? &r.dibContext[fi] : &r.dibSection[fi];
+    }
+
+    if (out) *out = chosen;
+    if (fellBack || !chosen) return 0;
+    return chosen->implementation->depth == depth;
+}
+
+void cSurfaceObject::UnloadSurfaceDrivers() { orv::UnloadDrivers(); }

@@ -1,0 +1,205 @@
+// Pixel access of the base implementation: clip-tested and fast accessors, block reads and the
+// overlap test.
+#include <string.h>
+
+#include "orvane/surface.h"
+
+namespace {
+
+// Compressed image data has no per-pixel routines; the clip-tested accessors then do nothing.
+inline bool InsideClip(const PixelInfo* s, int x, int y) {
+    return s->routines->readPixel && x >= s->clipLeft && x < s->clipRight && y >= s->clipTop && y < s->clipBottom;
+}
+
+inline uint8_t* PixelAddress(const PixelInfo* s, int x, int y) {
+    return s->firstRow + y * s->rowStep + x * s->bytesPerPixel;
+}
+
+// An 8-bit index as the colour of its palette entry, flags byte included.
+inline OrvColour PaletteEntryColour(const PaletteObject* palette, uint32_t index) {
+    if (!palette || index >= static_cast<uint32_t>(palette->count)) return 0;
+    const PALETTEENTRY& e = palette->entries[index];
+    return e.peRed | (e.peGreen << 8) | (e.peBlue << 16) | (static_cast<uint32_t>(e.peFlags) << 24);
+}
+
+inline OrvColour ReadColour(const PixelInfo* s, int x, int y) {
+    uint32_t v = s->routines->readPixel(s, x, y);
+    return s->formatIndex == ORV_FORMAT_8 ? PaletteEntryColour(s->palette, v) : v;
+}
+
+}  // namespace
+
+void cSurfaceImplementation::SetPixelIndex(int x, int y, uint32_t value) {
+    if (!InsideClip(this, x, y)) return;
+    if (pixelBase) {
+        firstRow[y * rowStep + x] = static_cast<uint8_t>(value);
+    } else if (Lock()) {
+        firstRow[y * rowStep + x] = static_cast<uint8_t>(value);
+        Unlock();
+    }
+}
+
+void cSurfaceImplementation::SetPixel(int x, int y, OrvColour colour) {
+    if (!InsideClip(this, x, y)) return;
+    if (pixelBase) {
+        routines->storeColour(this, x, y, colour);
+    } else if (Lock()) {
+        routines->storeColour(this, x, y, colour);
+        Unlock();
+    }
+}
+
+BOOL cSurfaceImplementation::GetPixelValue(int x, int y, uint32_t* value) {
+    if (!InsideClip(this, x, y) || !Lock()) return 0;
+    uint32_t v = routines->readPixel(this, x, y);
+    Unlock();
+    if (value) *value = v;
+    return 1;
+}
+
+BOOL cSurfaceImplementation::GetPixel(int x, int y, OrvColour* colour) {
+    if (!InsideClip(this, x, y) || !Lock()) return 0;
+    OrvColour c = ReadColour(this, x, y);
+    Unlock();
+    if (colour) *colour = c;
+    return 1;
+}
+
+OrvColour cSurfaceImplementation::GetPixelFast(int x, int y) { return ReadColour(this, x, y); }
+int cSurfaceImplementation::GetPixelIndexFast(int x, int y) { return firstRow[y * rowStep + x]; }
+void cSurfaceImplementation::SetPixelFast(int x, int y, OrvColour colour) { routines->storeColour(this, x, y, colour); }
+void cSurfaceImplementation::SetPixelIndexFast(int x, int y, uint32_t value) {
+    firstRow[y * rowStep + x] = static_cast<uint8_t>(value);
+}
+
+void cSurfaceImplementation::ReadColoursClamped(int x, int y, int w, int h, OrvColour* out) {
+    if (w <= 0 || h <= 0 || clipRight <= clipLeft || clipBottom <= clipTop) return;
+    bool inside = x >= clipLeft && y >= clipTop && static_cast<int64_t>(x) + w <= clipRight &&
+                  static_cast<int64_t>(y) + h <= clipBottom;
+    if (inside && Lock()) {
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) *out++ = ReadColour(this, x + col, y + row);
+        Unlock();
+        return;
+    }
+    for (int row = 0; row < h; ++row) {
+        int64_t yy = static_cast<int64_t>(y) + row;
+        int cy = static_cast<int>(yy < clipTop ? clipTop : (yy >= clipBottom ? clipBottom - 1 : yy));
+        for (int col = 0; col < w; ++col) {
+            int64_t xx = static_cast<int64_t>(x) + col;
+            int cx = static_cast<int>(xx < clipLeft ? clipLeft : (xx >= clipRight ? clipRight - 1 : xx));
+            OrvColour c = 0;
+            GetPixel(cx, cy, &c);
+            *out++ = c;
+        }
+    }
+}
+
+void cSurfaceImplementation::ReadColoursPadded(int x, int y, int w, int h, OrvColour* out) {
+    if (w <= 0 || h <= 0) return;
+    bool locked = Lock();
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w; ++col) {
+            int64_t xx = static_cast<int64_t>(x) + col, yy = static_cast<int64_t>(y) + row;
+            bool in = xx >= clipLeft && xx < clipRight && yy >= clipTop && yy < clipBottom;
+            *out++ = (in && locked) ? ReadColour(this, static_cast<int>(xx), static_cast<int>(yy)) : transparentColour;
+        }
+    }
+    if (locked) Unlock();
+}
+
+namespace {
+
+// Whether the pixel at p differs from the surface's transparent value. At 24 bits the stored
+// bytes (blue, green, red) are compared with the transparent pixel value, which holds the same colour.
+inline bool IsOpaquePixel(const PixelInfo* s, const uint8_t* p) {
+    switch (s->bytesPerPixel) {
+        case 1:
+            return *p != static_cast<uint8_t>(s->transparentPixel);
+        case 2: {
+            uint16_t v;
+            memcpy(&v, p, 2);
+            return v != static_cast<uint16_t>(s->transparentPixel);
+        }
+        case 3:
+            return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) != (s->transparentPixel & 0xFFFFFF);
+        default: {
+            uint32_t v;
+            memcpy(&v, p, 4);
+            return v != s->transparentPixel;
+        }
+    }
+}
+
+// Shrinks a span that starts at a in one surface and at b in the other to what lies inside both.
+bool ClipSpan(int* a, int* b, int* length, int limitA, int limitB) {
+    int64_t sa = *a, sb = *b, n = *length;
+    if (sa < 0) { n += sa; sb -= sa; sa = 0; }
+    if (sb < 0) { n += sb; sa -= sb; sb = 0; }
+    if (sa + n > limitA) n = limitA - sa;
+    if (sb + n > limitB) n = limitB - sb;
+    if (n <= 0) return false;
+    *a = static_cast<int>(sa);
+    *b = static_cast<int>(sb);
+    *length = static_cast<int>(n);
+    return true;
+}
+
+}  // namespace
+
+BOOL cSurfaceImplementation::TestOverlap(cSurfaceImplementation* other, int ox, int oy, int x, int y, int w, int h) {
+    if (!other || other->bytesPerPixel != bytesPerPixel) return 1;
+    if (!Lock()) return 1;
+    if (!other->Lock()) {
+        Unlock();
+        return 1;
+    }
+    BOOL hit = 0;
+    if (ClipSpan(&x, &ox, &w, width, other->width) && ClipSpan(&y, &oy, &h, height, other->height)) {
+        for (int row = 0; row < h && !hit; ++row) {
+            const uint8_t* a = PixelAddress(this, x, y + row);
+            const uint8_t* b = PixelAddress(other, ox, oy + row);
+            for (int col = 0; col < w; ++col, a += bytesPerPixel, b += bytesPerPixel) {
+                if (IsOpaquePixel(this, a) && IsOpaquePixel(other, b)) {
+                    hit = 1;
+                    break;
+                }
+            }
+        }
+    }
+    other->Unlock();
+    Unlock();
+    return hit;
+}
+
+namespace {
+
+// Whether every pixel (all = true) or no pixel (all = false) equals the transparent value.
+BOOL ScanTransparency(cSurfaceImplementation* s, bool all) {
+    if (s->alphaFirstRow) {
+        for (int row = 0; row < s->height; ++row) {
+            const uint8_t* a = s->alphaFirstRow + row * s->alphaRowStep;
+            for (int col = 0; col < s->width; ++col)
+                if ((a[col] == 0) != all) return 0;
+        }
+        return 1;
+    }
+    if (!s->Lock()) return 0;
+    BOOL result = 1;
+    for (int row = 0; row < s->height && result; ++row) {
+        const uint8_t* p = s->firstRow + row * s->rowStep;
+        for (int col = 0; col < s->width; ++col, p += s->bytesPerPixel) {
+            if (IsOpaquePixel(s, p) == all) {
+                result = 0;
+                break;
+            }
+        }
+    }
+    s->Unlock();
+    return result;
+}
+
+}  // namespace
+
+BOOL cSurfaceImplementation::IsFullyTransparent() { return ScanTransparency(this, true); }
+BOOL cSurfaceImplementation::IsFullyOpaque() { return ScanTransparency(this, false); }

@@ -1,0 +1,179 @@
+// cSurfaceObject: lifecycle, implementation management, information, origin and clipping.
+#include <new>
+
+#include "orvane/surface.h"
+#include "surface/prototype_registry.h"
+#include "surface/surface_classes.h"
+
+namespace {
+
+inline bool IsError(const cSurfaceImplementation* impl) { return impl == orv::ErrorSurface(); }
+
+// Lets go of the current implementation and leaves the object empty.
+inline void Drop(cSurfaceObject* s) {
+    if (!IsError(s->implementation)) s->implementation->Release();
+    s->implementation = orv::ErrorSurface();
+}
+
+}  // namespace
+
+cSurfaceObject::cSurfaceObject() : implementation(orv::ErrorSurface()), originX(0), originY(0), status(0) {}
+
+cSurfaceObject::~cSurfaceObject() {
+    implementation->OnObjectDestroyed(0, this, 0);
+    Drop(this);
+}
+
+cSurfaceObject& cSurfaceObject::operator=(const cSurfaceObject& source) {
+    if (this != &source) CopyFrom(const_cast<cSurfaceObject*>(&source), -1, -1);
+    return *this;
+}
+
+cSurfaceImplementation* cSurfaceObject::Create(int width, int height, cSurfaceObject* prototype) {
+    Drop(this);
+    if (width < 1) width = 1;
+    if (height < 1) height = 1;
+    prototype = orv::PrototypeForSize(prototype, width, height);
+    cSurfaceImplementation* made = prototype ? prototype->implementation->CreateSimilar(width, height) : nullptr;
+    status = SURFACE_OK;
+    if (!made) {
+        status = SURFACE_ERR_NOMEM;
+        return nullptr;
+    }
+    implementation = made;
+    return made;
+}
+
+cSurfaceImplementation* cSurfaceObject::CopyFrom(cSurfaceObject* source, int width, int height) {
+    cSurfaceImplementation* made = nullptr;
+    cSurfaceImplementation* from = source ? source->implementation : orv::ErrorSurface();
+    if (!IsError(from)) {
+        if (width == -1 || height == -1) {
+            made = from->CreateSimilar(from->width, from->height);
+            if (made) from->Blit(made, 0, 0, 0, 0, from->width, from->height, BLIT_OPAQUE, 0, 0, BLIT_COPYALPHA);
+        } else {
+            // Sizes below 1 would reach the allocation formulas; raise them as Create does.
+            if (width < 1) width = 1;
+            if (height < 1) height = 1;
+            made = from->CreateSimilar(width, height);
+            if (made) from->Stretch(made, 0, 0, width, height, 0, 0, from->width, from->height, 0, 0, 0, 4);
+        }
+        if (!made) status = SURFACE_ERR_NOMEM;
+    }
+    Drop(this);
+    if (made) implementation = made;
+    return made;
+}
+
+int cSurfaceObject::Clear() {
+    Drop(this);
+    status = SURFACE_OK;
+    return 0;
+}
+
+void cSurfaceObject::ReleaseImplementation() { Drop(this); }
+
+cSurfaceObject* cSurfaceObject::NewSurface() { return new (std::nothrow) cSurfaceObject(); }
+
+void cSurfaceObject::DeleteSurface(cSurfaceObject* object) { delete object; }
+
+void cSurfaceObject::DeleteOther(cSurfaceObject* other) {
+    if (other && other != this) delete other;
+}
+
+void cSurfaceObject::SetImplementation(cSurfaceObject* object, cSurfaceImplementation* fresh) {
+    if (!object || fresh == object->implementation) return;
+    Drop(object);
+    if (fresh) object->implementation = fresh;
+}
+
+cSurfaceImplementation* cSurfaceObject::GetImplementation(cSurfaceObject* object) {
+    return object ? object->implementation : nullptr;
+}
+
+cSurfaceObject* cSurfaceObject::GetSharedSurface() {
+    cSurfaceImplementation* shared = implementation->GetSharedInstance();
+    if (shared == implementation) return this;
+    cSurfaceObject* holder = NewSurface();
+    if (holder && shared) holder->implementation = shared;
+    return holder;
+}
+
+BOOL cSurfaceObject::IsValid() { return !IsError(implementation); }
+
+int cSurfaceObject::GetWidth() { return implementation->width; }
+int cSurfaceObject::GetHeight() { return implementation->height; }
+int cSurfaceObject::GetDepth() { return implementation->depth; }
+
+BOOL cSurfaceObject::GetInfo(int* width, int* height, int* depth) {
+    if (width) *width = implementation->width;
+    if (height) *height = implementation->height;
+    if (depth) *depth = implementation->depth;
+    return IsValid();
+}
+
+BOOL cSurfaceObject::IsPalettized() { return implementation->depth <= 8; }
+int cSurfaceObject::GetRowStep() { return implementation->rowStep; }
+
+int cSurfaceObject::GetSurfaceKind() {
+    switch (implementation->GetType()) {
+        case 3: case 5: return 1;
+        case 4: return 2;
+        case 9: case 13: return 4;
+        case 10: case 14: return 5;
+        case 11: case 15: return 6;
+        case 12: case 16: return 7;
+        default: return 0;
+    }
+}
+
+int cSurfaceObject::GetDriverCode() {
+    int type = implementation->GetType();
+    if (type >= 9 && type <= 12) return 5;
+    if (type >= 13 && type <= 16) return 6;
+    return 0;
+}
+
+void cSurfaceObject::CopyDisplayStateFrom(cSurfaceObject* other) {
+    if (!other || other->GetSurfaceKind() != GetSurfaceKind() || other->GetDriverCode() != GetDriverCode()) return;
+    implementation->CopyDisplayState(other->implementation);
+}
+
+void cSurfaceObject::GetOrigin(int* x, int* y) {
+    if (x) *x = originX;
+    if (y) *y = originY;
+}
+
+void cSurfaceObject::GetOrigin(POINT* point) {
+    if (point) {
+        point->x = originX;
+        point->y = originY;
+    }
+}
+
+void cSurfaceObject::SetOrigin(int x, int y) {
+    if (implementation->UsesDeviceOrigin() == 1) implementation->SetOrigin(x, y);
+    originX = x;
+    originY = y;
+}
+
+void cSurfaceObject::OffsetOrigin(int dx, int dy) {
+    originX += dx;
+    originY += dy;
+    if (implementation->UsesDeviceOrigin() == 1) implementation->SetOrigin(originX, originY);
+}
+
+void cSurfaceObject::GetClipRect(int* x, int* y, int* width, int* height) {
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    implementation->GetClipRect(&cx, &cy, &cw, &ch);
+    if (x) *x = cx + originX;
+    if (y) *y = cy + originY;
+    if (width) *width = cw;
+    if (height) *height = ch;
+}
+
+void cSurfaceObject::SetClipRect(int x, int y, int width, int height) {
+    implementation->SetClipRect(x - originX, y - originY, width, height);
+}
+
+void cSurfaceObject::ResetClipRect() { implementation->ResetClipRect(); }
