@@ -2,6 +2,7 @@
 // release of a thread, process unload, and the display palette taking over the defaults.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <string.h>
 
 #include <thread>
@@ -70,23 +71,30 @@ TEST(PaletteRegistry, TheDefaultPaletteGoesWithTheThreadsLastRelease) {
     });
 }
 
-TEST(PaletteRegistry, UnloadFreesEverythingWhateverTheCounts) {
-    Description d = Ramp(2);
-    OnNewThread([&] {
-        InitThreadPalettes();
-        CreatePaletteObject(d.get());  // left registered with a reference
-        // The thread ends without freeing its palettes.
-    });
-    OnNewThread([&] {
-        InitThreadPalettes();
-        CreatePaletteObject(d.get());
-        FreeThreadPalettes();  // orphaned, still referenced
-    });
-    orv::FreeAllPaletteRegistries();
-    PaletteObject* defaults = InitThreadPalettes();
-    ASSERT_NE(defaults, nullptr);
-    EXPECT_EQ(defaults->references, 1) << "a new registry after unload";
-    FreeThreadPalettes();
+// Unloading frees what the rest of this process still uses, so it runs in a child process.
+TEST(PaletteRegistryDeathTest, UnloadFreesEverythingWhateverTheCounts) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            Description d = Ramp(2);
+            OnNewThread([&] {
+                InitThreadPalettes();
+                CreatePaletteObject(d.get());  // left registered with a reference
+                // The thread ends without freeing its palettes.
+            });
+            OnNewThread([&] {
+                InitThreadPalettes();
+                CreatePaletteObject(d.get());
+                FreeThreadPalettes();  // no longer registered, still referenced
+            });
+            orv::FreeAllPaletteRegistries();
+            Description other = Ramp(3);
+            const bool unregistered = CreatePaletteObject(other.get()) == nullptr;
+            PaletteObject* defaults = InitThreadPalettes();
+            const bool fresh = defaults && defaults->references == 1;
+            _exit(unregistered && fresh ? 0 : 1);  // the library is gone: no destructors run
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(PaletteRegistry, AHardwarePaletteReplacesTheStaticColours) {
