@@ -71,12 +71,15 @@ TEST(PaletteRegistry, TheDefaultPaletteGoesWithTheThreadsLastRelease) {
     });
 }
 
-// Unloading frees what the rest of this process still uses, so it runs in a child process.
+// Unloading frees what the rest of this process still uses, so it runs in a child process, whose
+// main thread registers itself there.
 TEST(PaletteRegistryDeathTest, UnloadFreesEverythingWhateverTheCounts) {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
         {
+            PaletteObject* before = InitThreadPalettes();
             Description d = Ramp(2);
+            PaletteObject* mine = CreatePaletteObject(d.get());
             OnNewThread([&] {
                 InitThreadPalettes();
                 CreatePaletteObject(d.get());  // left registered with a reference
@@ -87,12 +90,12 @@ TEST(PaletteRegistryDeathTest, UnloadFreesEverythingWhateverTheCounts) {
                 CreatePaletteObject(d.get());
                 FreeThreadPalettes();  // no longer registered, still referenced
             });
+            const bool registered = before && mine && CreatePaletteObject(d.get()) == mine;
             orv::FreeAllPaletteRegistries();
-            Description other = Ramp(3);
-            const bool unregistered = CreatePaletteObject(other.get()) == nullptr;
-            PaletteObject* defaults = InitThreadPalettes();
-            const bool fresh = defaults && defaults->references == 1;
-            _exit(unregistered && fresh ? 0 : 1);  // the library is gone: no destructors run
+            const bool unregistered = CreatePaletteObject(d.get()) == nullptr;
+            PaletteObject* after = InitThreadPalettes();
+            const bool fresh = after && after->references == 1 && CreatePaletteObject(d.get())->references == 1;
+            _exit(registered && unregistered && fresh ? 0 : 1);  // the library is gone: no destructors run
         },
         testing::ExitedWithCode(0), "");
 }
