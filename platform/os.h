@@ -33,6 +33,8 @@ private:
 };
 
 uint32_t CurrentThreadId();
+// Whether the system is of the NT family (text output differs on the older family).
+bool IsNtFamily();
 uint32_t CurrentProcessId();
 
 // Gives free heap memory back so that a failed allocation can be retried once.

@@ -22,6 +22,7 @@ void Lock::Leave() { reinterpret_cast<std::recursive_mutex*>(storage_)->unlock()
 
 uint32_t CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
 uint32_t CurrentProcessId() { return static_cast<uint32_t>(getpid()); }
+bool IsNtFamily() { return true; }
 
 void CompactHeap() { malloc_trim(0); }
 

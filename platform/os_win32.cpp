@@ -18,6 +18,7 @@ void Lock::Leave() { LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(st
 
 uint32_t CurrentThreadId() { return GetCurrentThreadId(); }
 uint32_t CurrentProcessId() { return GetCurrentProcessId(); }
+bool IsNtFamily() { return (GetVersion() & 0x80000000u) == 0; }
 
 void CompactHeap() { HeapCompact(GetProcessHeap(), 0); }
 
