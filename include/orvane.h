@@ -3,3 +3,4 @@
 
 #include "orvane/types.h"
 #include "orvane/memory.h"
+#include "orvane/wide.h"
