@@ -41,7 +41,7 @@ extern "C" HANDLE ORVANE_CDECL FindFirstFileU(const OrvChar16* pattern, WIN32_FI
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    WIN32_FIND_DATAA data;
+    WIN32_FIND_DATAA data = {};  // some systems leave the reserved fields unwritten
     HANDLE find = FindFirstFileA(ansi.get(), &data);
     if (find != INVALID_HANDLE_VALUE) CopyFindData(found, data);
     return find;
@@ -53,7 +53,7 @@ extern "C" BOOL ORVANE_CDECL FindNextFileU(HANDLE find, WIN32_FIND_DATAW* found)
         return FALSE;
     }
     if (UseWideApi()) return FindNextFileW(find, found);
-    WIN32_FIND_DATAA data;
+    WIN32_FIND_DATAA data = {};  // some systems leave the reserved fields unwritten
     if (!FindNextFileA(find, &data)) return FALSE;
     CopyFindData(found, data);
     return TRUE;

@@ -15,10 +15,12 @@ extern "C" HMODULE ORVANE_CDECL LoadLibraryU(const OrvChar16* name) {
     return LoadLibraryA(ansi.get());
 }
 
+// A string that is not there reads as "" on both paths. A max of 0 on the UTF-16 path keeps the
+// system's meaning (a pointer to the resource text is stored).
 extern "C" int ORVANE_CDECL LoadStringU(HINSTANCE module, UINT id, OrvChar16* buffer, int max) {
+    if (buffer && max > 0) buffer[0] = 0;
     if (UseWideApi()) return LoadStringW(module, id, buffer, max);
     if (!buffer || max <= 0) return 0;
-    buffer[0] = 0;
     AnsiText loaded(static_cast<char*>(calloc(static_cast<size_t>(max) + 1, 1)));
     if (!loaded) return 0;
     // At most max - 1 bytes come back, and no byte yields more than one unit, so the text with its
