@@ -1,4 +1,4 @@
-// IndexedList against a small model of its documented behaviour: after every operation both chains
+// IndexedList against a small model of how it must behave: after every operation both chains
 // are walked and compared with the model, including after hostile handles.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 void* V(int n) { return reinterpret_cast<void*>(static_cast<uintptr_t>(n)); }
 
-// The documented list: used handles in order, free handles in chain order, the array size.
+// The list as it must be: used handles in order, free handles in chain order, the array size.
 struct Model {
     std::vector<int> used;
     std::vector<void*> values;  // by handle
@@ -187,7 +187,7 @@ TEST(IndexedList, NewListAndTheFirstArray) {
     EXPECT_EQ(list.elements[head].next, 1);
 }
 
-// The walk of the documented edge cases and of every mended fault, step by step.
+// Edge cases and hostile handles, step by step.
 TEST(IndexedList, TableOfOperationsKeepsBothChains) {
     struct Step {
         Op op;

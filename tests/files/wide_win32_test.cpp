@@ -29,7 +29,7 @@ private:
     int previous_;
 };
 
-TEST(WideLayerWin32, ConversionsGiveZeroFilledStringsOfTheDocumentedSize) {
+TEST(WideLayerWin32, ConversionsGiveZeroFilledStringsOfTheFixedSize) {
     EXPECT_EQ(WideToAnsi(nullptr, ORV_CONVERSION_CODE_PAGE), nullptr);
     EXPECT_EQ(AnsiToWide(nullptr, ORV_CONVERSION_CODE_PAGE), nullptr);
     struct Case {
