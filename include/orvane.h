@@ -3,6 +3,7 @@
 
 #include "orvane/types.h"
 #include "orvane/memory.h"
+#include "orvane/wide.h"
 #include "orvane/palette.h"
 #include "orvane/surface.h"
 #include "orvane/banks.h"
