@@ -3,3 +3,5 @@
 
 #include "orvane/types.h"
 #include "orvane/memory.h"
+#include "orvane/streams.h"
+#include "orvane/compression.h"
