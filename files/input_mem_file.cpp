@@ -90,8 +90,6 @@ int CInputMemFile::Seek(int offset, int mode) {
     return position;
 }
 
-StreamStatus CInputMemFile::Attach(HANDLE) { return 0; }
-
 HANDLE CInputMemFile::Detach() { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)); }
 
 void* CInputMemFile::ReadBlock(int size) {
@@ -100,12 +98,6 @@ void* CInputMemFile::ReadBlock(int size) {
     Seek(size, 1);
     return block;
 }
-
-void CInputMemFile::FreeBlock(void*) {}
-
-const char* CInputMemFile::GetFileName() { return nullptr; }
-
-const OrvChar16* CInputMemFile::GetFileNameW() { return nullptr; }
 
 StreamStatus CInputMemFile::Allocate(int size) {
     if (size < 0) return STREAM_ERR_FAILED;

@@ -65,8 +65,6 @@ StreamStatus COutputMemFile::Write(const void* src, int n) {
     return 0;
 }
 
-StreamStatus COutputMemFile::Flush() { return 0; }
-
 int COutputMemFile::GetLength() { return size; }
 
 int COutputMemFile::GetPosition() { return static_cast<int>(writePointer - base); }
@@ -82,10 +80,6 @@ int COutputMemFile::Seek(int offset, int mode) {
     writePointer = base + target;
     return static_cast<int>(target);
 }
-
-const char* COutputMemFile::GetFileName() { return nullptr; }
-
-const OrvChar16* COutputMemFile::GetFileNameW() { return nullptr; }
 
 StreamStatus COutputMemFile::Allocate(int initialSize) {
     if (initialSize < 0) return STREAM_ERR_FAILED;

@@ -117,13 +117,15 @@ public:
     int GetPosition() override;
     int GetLength() override;
     int Seek(int offset, int mode) override;
-    StreamStatus Attach(HANDLE h) override;
+    // The trivial operations are inline so that calls the compiler binds directly need no
+    // exported entry of their own.
+    StreamStatus Attach(HANDLE) override { return 0; }
     HANDLE Detach() override;
     // Hands out a pointer into the block (no copy) and moves past it.
     void* ReadBlock(int size) override;
-    void FreeBlock(void* p) override;
-    const char* GetFileName() override;
-    const OrvChar16* GetFileNameW() override;
+    void FreeBlock(void*) override {}
+    const char* GetFileName() override { return nullptr; }
+    const OrvChar16* GetFileNameW() override { return nullptr; }
 
     // A block of the stream's own, freed on destruction; the caller fills it.
     StreamStatus Allocate(int size);
@@ -206,12 +208,12 @@ public:
 
     void* DeletingDestructor(unsigned int flags) override;
     StreamStatus Write(const void* src, int size) override;
-    StreamStatus Flush() override;
+    StreamStatus Flush() override { return 0; }
     int GetLength() override;
     int GetPosition() override;
     int Seek(int offset, int mode) override;
-    const char* GetFileName() override;
-    const OrvChar16* GetFileNameW() override;
+    const char* GetFileName() override { return nullptr; }
+    const OrvChar16* GetFileNameW() override { return nullptr; }
 
     // A growable block of initialSize bytes that grows in steps of initialSize (512 for 0).
     StreamStatus Allocate(int initialSize);
