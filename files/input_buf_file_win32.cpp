@@ -80,8 +80,10 @@ StreamStatus OpenNamed(CInputBufFile* s, const wchar_t* wide, const char* ansiNa
         s->handle = INVALID_HANDLE_VALUE;
         return status;
     }
-    if (ansiName) s->nameA = orv::files::CopyName(ansiName);
-    else s->nameW = orv::files::CopyNameW(wide);
+    if (ansiName)
+        s->nameA = orv::files::CopyName(ansiName);
+    else
+        s->nameW = orv::files::CopyNameW(wide);
     return 0;
 }
 
@@ -189,7 +191,8 @@ int CInputBufFile::GetLength() { return rangeLength; }
 int CInputBufFile::Seek(int offset, int mode) {
     if (mode == 1) {
         if (offset == 0) return GetPosition();
-        if ((offset > 0 && offset <= available) || (offset < 0 && -static_cast<long long>(offset) <= readPointer - buffer)) {
+        if ((offset > 0 && offset <= available) ||
+            (offset < 0 && -static_cast<long long>(offset) <= readPointer - buffer)) {
             readPointer += offset;
             available -= offset;
             position += offset;
@@ -197,9 +200,12 @@ int CInputBufFile::Seek(int offset, int mode) {
         }
     }
     long long target = rangeStart;
-    if (mode == 0) target = static_cast<long long>(rangeStart) + offset;
-    else if (mode == 1) target = static_cast<long long>(position) + offset;
-    else if (mode == 2) target = static_cast<long long>(rangeStart) + rangeLength + offset;
+    if (mode == 0)
+        target = static_cast<long long>(rangeStart) + offset;
+    else if (mode == 1)
+        target = static_cast<long long>(position) + offset;
+    else if (mode == 2)
+        target = static_cast<long long>(rangeStart) + rangeLength + offset;
     EmptyBuffer(this);
     long long end = static_cast<long long>(rangeStart) + rangeLength;
     if (target > end) target = end;

@@ -79,9 +79,12 @@ int CInputMemFile::GetLength() { return position + remaining; }
 int CInputMemFile::Seek(int offset, int mode) {
     long long length = static_cast<long long>(position) + remaining;
     long long target = position;
-    if (mode == 0) target = offset;
-    else if (mode == 1) target = static_cast<long long>(position) + offset;
-    else if (mode == 2) target = length + offset;
+    if (mode == 0)
+        target = offset;
+    else if (mode == 1)
+        target = static_cast<long long>(position) + offset;
+    else if (mode == 2)
+        target = length + offset;
     if (target < 0) target = 0;
     if (target > length) target = length;
     position = static_cast<int>(target);

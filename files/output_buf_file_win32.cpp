@@ -54,12 +54,15 @@ void SetUpBuffer(COutputBufFile* s, int bufferSize) {
 
 StreamStatus CreateNamed(COutputBufFile* s, const wchar_t* wide, const char* ansiName, int bufferSize) {
     ReleaseHandle(s);
-    HANDLE h = CreateFileW(wide, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h =
+        CreateFileW(wide, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return STREAM_ERR_CREATE;
     s->handle = h;
     SetUpBuffer(s, bufferSize);
-    if (ansiName) s->nameA = orv::files::CopyName(ansiName);
-    else s->nameW = orv::files::CopyNameW(wide);
+    if (ansiName)
+        s->nameA = orv::files::CopyName(ansiName);
+    else
+        s->nameW = orv::files::CopyNameW(wide);
     return 0;
 }
 
@@ -129,9 +132,12 @@ int COutputBufFile::GetPosition() {
 
 int COutputBufFile::Seek(int offset, int mode) {
     long long target = GetPosition();
-    if (mode == 0) target = offset;
-    else if (mode == 1) target += offset;
-    else if (mode == 2) target = static_cast<long long>(GetLength()) + offset;
+    if (mode == 0)
+        target = offset;
+    else if (mode == 1)
+        target += offset;
+    else if (mode == 2)
+        target = static_cast<long long>(GetLength()) + offset;
     if (target < 0) target = 0;
     if (target < GetLength()) {
         if (buffering) {

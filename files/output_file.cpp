@@ -32,7 +32,7 @@ StreamStatus COutputFile::WriteUInt16BE(const uint16_t& v) {
 }
 
 StreamStatus COutputFile::WriteUInt32BE(const uint32_t& v) {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
-                              static_cast<uint8_t>(v)};
+    const uint8_t bytes[4] = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+                              static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
     return Write(bytes, 4);
 }

@@ -72,9 +72,12 @@ int COutputMemFile::GetPosition() { return static_cast<int>(writePointer - base)
 int COutputMemFile::Seek(int offset, int mode) {
     long long current = writePointer - base;
     long long target = current;
-    if (mode == 0) target = offset;
-    else if (mode == 1) target = current + offset;
-    else if (mode == 2) target = static_cast<long long>(size) + offset;
+    if (mode == 0)
+        target = offset;
+    else if (mode == 1)
+        target = current + offset;
+    else if (mode == 2)
+        target = static_cast<long long>(size) + offset;
     if (target < 0) target = 0;
     if (target > size) target = size;
     writePointer = base + target;

@@ -15,8 +15,10 @@ HANDLE OpenExisting(const wchar_t* name, int mode) {
         share = 0;
     } else {
         if (mode == 2) access = GENERIC_READ | GENERIC_WRITE;
-        if (mode & 0x30) share = 0;
-        else if (mode & 0x40) share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+        if (mode & 0x30)
+            share = 0;
+        else if (mode & 0x40)
+            share = FILE_SHARE_READ | FILE_SHARE_WRITE;
     }
     return CreateFileW(name, access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }

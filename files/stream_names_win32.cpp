@@ -38,8 +38,8 @@ wchar_t* CopyNameW(const wchar_t* name) {
 const char* StreamNameA(char** nameA, const wchar_t* nameW) {
     if (*nameA || !nameW) return *nameA;
     size_t wideLength = wcslen(nameW);
-    int ansiLength = WideCharToMultiByte(NameCodePage(), 0, nameW, static_cast<int>(wideLength), nullptr, 0, nullptr,
-                                         nullptr);
+    int ansiLength =
+        WideCharToMultiByte(NameCodePage(), 0, nameW, static_cast<int>(wideLength), nullptr, 0, nullptr, nullptr);
     if (ansiLength < 0) ansiLength = 0;
     size_t total = static_cast<size_t>(ansiLength) + 2 * wideLength + 3;
     char* combined = static_cast<char*>(calloc(total, 1));

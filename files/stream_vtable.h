@@ -5,8 +5,7 @@
 
 #if defined(_WIN32)
 // COFF symbols of C names carry one leading underscore; the .def drops it again.
-#  define ORV_EXPORT_VTABLE(cls, table) \
-      asm(".globl __vtbl_" #cls "\n\t.set __vtbl_" #cls ", _" #table "+8")
+#define ORV_EXPORT_VTABLE(cls, table) asm(".globl __vtbl_" #cls "\n\t.set __vtbl_" #cls ", _" #table "+8")
 #else
-#  define ORV_EXPORT_VTABLE(cls, table) asm(".globl _vtbl_" #cls "\n\t.set _vtbl_" #cls ", " #table "+8")
+#define ORV_EXPORT_VTABLE(cls, table) asm(".globl _vtbl_" #cls "\n\t.set _vtbl_" #cls ", " #table "+8")
 #endif

@@ -34,17 +34,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint32_t u32;
         int32_t i32;
         switch (program[i] % 16) {
-            case 0: in.Read(out.data(), count); break;
-            case 1: in.ReadCounted(out.data(), arg, &got); break;
-            case 2: in.ReadByte(&u8); break;
-            case 3: in.ReadUInt16(&u16); in.ReadUInt16BE(&u16); break;
-            case 4: in.ReadUInt32(&u32); in.ReadUInt32BE(&u32); break;
-            case 5: in.ReadInt32(&i32); in.ReadInt32BE(&i32); break;
-            case 6: in.ReadUInt16Array(reinterpret_cast<uint16_t*>(out.data()), count / 2); break;
-            case 7: in.ReadUInt32ArrayBE(reinterpret_cast<uint32_t*>(out.data()), count / 4); break;
-            case 8: in.ReadInt32ArrayBE(reinterpret_cast<int32_t*>(out.data()), count / 4); break;
-            case 9: in.ReadUInt16ArrayBE(reinterpret_cast<uint16_t*>(out.data()), count / 2); break;
-            case 10: in.Seek(arg, program[i + 1] % 4); break;
+            case 0:
+                in.Read(out.data(), count);
+                break;
+            case 1:
+                in.ReadCounted(out.data(), arg, &got);
+                break;
+            case 2:
+                in.ReadByte(&u8);
+                break;
+            case 3:
+                in.ReadUInt16(&u16);
+                in.ReadUInt16BE(&u16);
+                break;
+            case 4:
+                in.ReadUInt32(&u32);
+                in.ReadUInt32BE(&u32);
+                break;
+            case 5:
+                in.ReadInt32(&i32);
+                in.ReadInt32BE(&i32);
+                break;
+            case 6:
+                in.ReadUInt16Array(reinterpret_cast<uint16_t*>(out.data()), count / 2);
+                break;
+            case 7:
+                in.ReadUInt32ArrayBE(reinterpret_cast<uint32_t*>(out.data()), count / 4);
+                break;
+            case 8:
+                in.ReadInt32ArrayBE(reinterpret_cast<int32_t*>(out.data()), count / 4);
+                break;
+            case 9:
+                in.ReadUInt16ArrayBE(reinterpret_cast<uint16_t*>(out.data()), count / 2);
+                break;
+            case 10:
+                in.Seek(arg, program[i + 1] % 4);
+                break;
             case 11: {
                 void* p = in.ReadBlock(arg);
                 if (p) {
@@ -56,11 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 in.FreeBlock(p);
                 break;
             }
-            case 12: in.Seek(arg, 1); break;
-            case 13: in.Seek(arg, 2); break;
-            default: in.ReadCounted(out.data(), count, &got); break;
+            case 12:
+                in.Seek(arg, 1);
+                break;
+            case 13:
+                in.Seek(arg, 2);
+                break;
+            default:
+                in.ReadCounted(out.data(), count, &got);
+                break;
         }
-        if (in.GetPosition() < 0 || in.GetPosition() > in.GetLength() || in.GetLength() != static_cast<int>(block.size()))
+        if (in.GetPosition() < 0 || in.GetPosition() > in.GetLength() ||
+            in.GetLength() != static_cast<int>(block.size()))
             __builtin_trap();
     }
     return 0;

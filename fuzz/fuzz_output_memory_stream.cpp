@@ -30,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 fixed.Write(bytes.data(), n);
                 break;
             }
-            case 1: modelAt = growable.Seek(arg, data[i + 1] % 3); fixed.Seek(arg, data[i + 1] % 3); break;
+            case 1:
+                modelAt = growable.Seek(arg, data[i + 1] % 3);
+                fixed.Seek(arg, data[i + 1] % 3);
+                break;
             case 2: {
                 const uint32_t v = static_cast<uint32_t>(arg) * 2654435761u;
                 if (growable.WriteUInt32BE(v) == 0) {
@@ -42,10 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 fixed.WriteUInt16(static_cast<uint16_t>(v));
                 break;
             }
-            default: growable.Seek(0, 2); modelAt = model.size(); break;
+            default:
+                growable.Seek(0, 2);
+                modelAt = model.size();
+                break;
         }
-        if (growable.GetLength() != static_cast<int>(model.size()) || growable.GetPosition() != static_cast<int>(modelAt) ||
-            growable.capacity < growable.GetLength() || fixed.GetLength() > 512)
+        if (growable.GetLength() != static_cast<int>(model.size()) ||
+            growable.GetPosition() != static_cast<int>(modelAt) || growable.capacity < growable.GetLength() ||
+            fixed.GetLength() > 512)
             __builtin_trap();
     }
     if (!model.empty() && memcmp(growable.base, model.data(), model.size()) != 0) __builtin_trap();

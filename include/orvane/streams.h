@@ -231,7 +231,7 @@ public:
     int growable;  // 1: the stream owns the block and may reallocate it
 };
 
-ORVANE_EXTERN_C {
+extern "C" {
 // Heap streams, default-constructed, destroyed with Delete; null when out of memory.
 ORVANE_API CInputBufFile* ORVANE_CDECL NewInputBufFile(void);
 ORVANE_API CInputMemFile* ORVANE_CDECL NewInputMemFile(void);
@@ -271,4 +271,4 @@ ORVANE_API extern const void* const _vtbl_CInputMemFile[];
 ORVANE_API extern const void* const _vtbl_COutputFile[];
 ORVANE_API extern const void* const _vtbl_COutputBufFile[];
 ORVANE_API extern const void* const _vtbl_COutputMemFile[];
-}
+}  // extern "C"

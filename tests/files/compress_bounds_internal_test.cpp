@@ -83,7 +83,8 @@ TEST(CompressBounds, BoundedInflateStopsAtTheCapacityAndSaysHowMuchItWrote) {
         int capacity;
         StreamStatus status;
     };
-    const Case cases[] = {{100000, 0}, {200000, 0}, {99999, STREAM_ERR_FULL}, {50000, STREAM_ERR_FULL}, {0, STREAM_ERR_FULL}};
+    const Case cases[] = {
+        {100000, 0}, {200000, 0}, {99999, STREAM_ERR_FULL}, {50000, STREAM_ERR_FULL}, {0, STREAM_ERR_FULL}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.capacity);
         std::vector<uint8_t> room(c.capacity + 1, 0xEE);

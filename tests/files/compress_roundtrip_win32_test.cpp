@@ -200,8 +200,7 @@ TEST(CompressRoundTrip, HandleFormsReportFailures) {
     // Truncated data from a file.
     std::vector<uint8_t> memory(data.size());
     FileSeekBegin(readOnly, 0);
-    EXPECT_EQ(DecompressFileToMemory(memory.data(), readOnly, static_cast<int>(packed.size()) - 10),
-              STREAM_ERR_FAILED);
+    EXPECT_EQ(DecompressFileToMemory(memory.data(), readOnly, static_cast<int>(packed.size()) - 10), STREAM_ERR_FAILED);
     // More source bytes asked for than the file holds.
     FileSeekBegin(readOnly, 0);
     EXPECT_EQ(DecompressFileToMemory(memory.data(), readOnly, static_cast<int>(packed.size()) + 10), STREAM_ERR_EOF);

@@ -22,8 +22,10 @@ std::vector<uint8_t> Compress(const std::vector<uint8_t>& data, int level, Strea
     in.AttachMemory(const_cast<uint8_t*>(data.data()), static_cast<int>(data.size()));
     COutputMemFile out;
     StreamStatus s = CompressStream(&out, &in, static_cast<int>(data.size()), level);
-    if (status) *status = s;
-    else EXPECT_EQ(s, 0u);
+    if (status)
+        *status = s;
+    else
+        EXPECT_EQ(s, 0u);
     return Contents(out);
 }
 
@@ -162,11 +164,21 @@ TEST(DecompressStream, HostileDataFailsCleanly) {
         SCOPED_TRACE(testing::Message() << "damage " << c.damage << " at " << c.at);
         std::vector<uint8_t> bad = packed;
         switch (c.damage) {
-            case kTruncate: bad.resize(c.at); break;
-            case kFlipBit: bad[c.at] ^= 0x10; break;
-            case kGarbage: bad = Pattern(c.at, 99); break;
-            case kHeader: bad[0] = 0x79; break;  // not deflate
-            case kDictionary: bad = {0x78, 0xBB, 0, 0, 0, 1, 0x03, 0x00}; break;  // asks for a preset dictionary
+            case kTruncate:
+                bad.resize(c.at);
+                break;
+            case kFlipBit:
+                bad[c.at] ^= 0x10;
+                break;
+            case kGarbage:
+                bad = Pattern(c.at, 99);
+                break;
+            case kHeader:
+                bad[0] = 0x79;
+                break;  // not deflate
+            case kDictionary:
+                bad = {0x78, 0xBB, 0, 0, 0, 1, 0x03, 0x00};
+                break;  // asks for a preset dictionary
         }
         std::vector<uint8_t> back;
         EXPECT_EQ(Decompress(bad, &back), c.status);

@@ -94,9 +94,15 @@ struct RangeCase {
 // Ranges inside, across and past the end of a file; length 0 reads to the end.
 TEST_F(InputBufFileTest, RangesDeliverOnlyTheirBytesAndStopAtTheFileEnd) {
     const RangeCase cases[] = {
-        {100, 0, 10, 10, 10},        {100, 90, 10, 10, 10},          {100, 95, 10, 5, 10},
-        {100, 200, 10, 0, 10},       {100, 30, 0, 70, 0},            {40000, 100, 20000, 20000, 20000},
-        {40000, 16000, 0, 24000, 0}, {40000, 30000, 16384, 10000, 16384}, {16385, 1, 16384, 16384, 16384},
+        {100, 0, 10, 10, 10},
+        {100, 90, 10, 10, 10},
+        {100, 95, 10, 5, 10},
+        {100, 200, 10, 0, 10},
+        {100, 30, 0, 70, 0},
+        {40000, 100, 20000, 20000, 20000},
+        {40000, 16000, 0, 24000, 0},
+        {40000, 30000, 16384, 10000, 16384},
+        {16385, 1, 16384, 16384, 16384},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fileSize << " " << c.offset << " " << c.length);
@@ -162,8 +168,8 @@ TEST_F(InputBufFileTest, SeeksMoveInsideTheBufferOrThroughTheFileAndClamp) {
     struct Case {
         int offset, mode, expected;
     };
-    const Case cases[] = {{1234, 0, 1234}, {60000, 0, 50000}, {-5, 0, 0},      {-10, 2, 49990},
-                          {10, 2, 50000},  {300, 1, 300},     {-400, 1, 0},    {77, 5, 0}};
+    const Case cases[] = {{1234, 0, 1234}, {60000, 0, 50000}, {-5, 0, 0},   {-10, 2, 49990},
+                          {10, 2, 50000},  {300, 1, 300},     {-400, 1, 0}, {77, 5, 0}};
     for (const Case& c : cases) {
         in.Seek(0, 0);
         EXPECT_EQ(in.Seek(c.offset, c.mode), c.expected) << c.offset << " " << c.mode;

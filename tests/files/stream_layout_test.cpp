@@ -88,11 +88,11 @@ const void* TableOf(const void* object) {
 }
 
 #if defined(_WIN32)
-#  define MEMBER_CC __attribute__((thiscall))
-#  define ORV_SYMBOL(s) "_" s
+#define MEMBER_CC __attribute__((thiscall))
+#define ORV_SYMBOL(s) "_" s
 #else
-#  define MEMBER_CC
-#  define ORV_SYMBOL(s) s
+#define MEMBER_CC
+#define ORV_SYMBOL(s) s
 #endif
 
 // The constructors of the abstract classes, called on raw storage as a derived class would.

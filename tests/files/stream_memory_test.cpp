@@ -118,8 +118,8 @@ TEST_F(InputMemFileTest, SeeksClampToTheBlock) {
         int start, offset, mode, expected;
     };
     const Case cases[] = {
-        {0, 4, 0, 4},   {0, 11, 0, 10}, {0, -3, 0, 0}, {6, 3, 1, 9},   {6, -9, 1, 0},
-        {6, 5, 1, 10},  {0, -4, 2, 6},  {0, 1, 2, 10}, {0, -20, 2, 0}, {7, 3, 9, 7},  // unknown mode stays
+        {0, 4, 0, 4},  {0, 11, 0, 10}, {0, -3, 0, 0}, {6, 3, 1, 9},   {6, -9, 1, 0},
+        {6, 5, 1, 10}, {0, -4, 2, 6},  {0, 1, 2, 10}, {0, -20, 2, 0}, {7, 3, 9, 7},  // unknown mode stays
     };
     for (const Case& c : cases) {
         in.Seek(c.start, 0);

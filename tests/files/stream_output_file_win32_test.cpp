@@ -79,8 +79,7 @@ TEST_F(OutputBufFileTest, SeekingBackWritesPendingDataAndLaterWritesGoStraightTo
         EXPECT_EQ(out.Seek(-100, 1), 0);  // negative targets become 0
         EXPECT_EQ(out.Seek(12, 0), 12);
     }
-    EXPECT_EQ(ReadWholeFile(name),
-              std::vector<uint8_t>({'a', 'b', '2', '3', '4', 'X', '6', '7', '8', '9', 'y', 'z'}));
+    EXPECT_EQ(ReadWholeFile(name), std::vector<uint8_t>({'a', 'b', '2', '3', '4', 'X', '6', '7', '8', '9', 'y', 'z'}));
 }
 
 // A zero buffer size would make every buffered write loop forever on empty system writes.

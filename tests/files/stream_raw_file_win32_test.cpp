@@ -29,9 +29,9 @@ TEST_F(RawFileTest, OpenModesChooseAccessAndSharing) {
     };
     // Only exactly 1 and exactly 2 give write access; the sharing bits count for every mode but 1.
     const Case cases[] = {
-        {0, true, false, true, false},      {1, false, true, false, false},     {2, true, true, true, false},
-        {0x10, true, false, false, false},  {0x20, true, false, false, false},  {0x40, true, false, true, true},
-        {0x42, true, false, true, true},    {0x52, true, false, false, false},  {0x41, true, false, true, true},
+        {0, true, false, true, false},     {1, false, true, false, false},    {2, true, true, true, false},
+        {0x10, true, false, false, false}, {0x20, true, false, false, false}, {0x40, true, false, true, true},
+        {0x42, true, false, true, true},   {0x52, true, false, false, false}, {0x41, true, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -86,7 +86,7 @@ TEST_F(RawFileTest, CreateTruncatesAndWritesFailOnReadOnlyHandles) {
     EXPECT_EQ(FileWrite(h, "abcdef", 6), 0u);
     EXPECT_EQ(FileSeekBegin(h, 0), 0);
     uint8_t got[6];
-    EXPECT_EQ(FileRead(h, got, 6), 0u);  // read and write access
+    EXPECT_EQ(FileRead(h, got, 6), 0u);                           // read and write access
     EXPECT_EQ(FileOpenW(name.c_str(), 0), INVALID_HANDLE_VALUE);  // unshared
     EXPECT_TRUE(FileCloseHandle(h));
 

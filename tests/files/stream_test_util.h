@@ -44,7 +44,7 @@ inline std::vector<uint8_t> Contents(const COutputMemFile& out) {
 }  // namespace stream_test
 
 #if defined(_WIN32)
-#  include <windows.h>
+#include <windows.h>
 
 namespace stream_test {
 
