@@ -142,18 +142,22 @@ StreamStatus CInputBufFile::Read(void* dst, int n) {
     out += head;
     n -= head;
     if (n >= kChunk) {
-        // The buffer no longer holds the bytes just before the position, so a later backward
-        // seek must not find them there.
+        // Whole buffers go straight into the caller's memory, in one system read: the same bytes
+        // and end of file as buffer-sized pieces, with fewer calls. The buffer then no longer
+        // holds the bytes just before the position, so a backward seek must not find them there.
         EmptyBuffer(this);
-        while (n >= kChunk) {
-            int chunk = NextChunk(this);
-            if (chunk <= 0) return STREAM_ERR_EOF;
-            int got = ReadSystem(handle, out, chunk);
-            position += got;
-            if (got < kChunk) return STREAM_ERR_EOF;
-            out += got;
-            n -= got;
+        const int whole = n - n % kChunk;
+        int want = whole;
+        if (rangeLength != 0) {
+            long long left = static_cast<long long>(rangeStart) + rangeLength - position;
+            if (left <= 0) return STREAM_ERR_EOF;
+            if (left < want) want = static_cast<int>(left);
         }
+        int got = ReadSystem(handle, out, want);
+        position += got;
+        if (got < whole) return STREAM_ERR_EOF;
+        out += got;
+        n -= got;
     }
     if (n == 0) return 0;
     int chunk = NextChunk(this);
