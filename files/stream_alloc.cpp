@@ -1,32 +1,20 @@
-// Until the exported allocation routines exist, the C heap with the same one retry.
+// Stream buffers come from the library's allocation routines (one compaction and retry).
 #include "files/stream_alloc.h"
 
-#include <stdlib.h>
-
-#include "platform/os.h"
+#include "orvane/memory.h"
 
 namespace orv::files {
 
 void* StreamAlloc(size_t size) {
-    void* p = malloc(size ? size : 1);
-    if (!p) {
-        os::CompactHeap();
-        p = malloc(size ? size : 1);
-    }
+    void* p = nullptr;
+    MemAlloc(size ? size : 1, &p);
     return p;
 }
 
-bool StreamRealloc(void** block, size_t size) {
-    void* p = realloc(*block, size ? size : 1);
-    if (!p) {
-        os::CompactHeap();
-        p = realloc(*block, size ? size : 1);
-    }
-    if (!p) return false;
-    *block = p;
-    return true;
-}
+bool StreamRealloc(void** block, size_t size) { return MemRealloc(size ? size : 1, block) == 1; }
 
-void StreamFree(void* block) { free(block); }
+void StreamFree(void* block) {
+    if (block) MemFree(&block);
+}
 
 }  // namespace orv::files

@@ -1,13 +1,15 @@
 // Name copies and conversions for the streams and the raw file functions.
 #include "files/stream_names_win32.h"
 
+#include "orvane/wide.h"
+
 #include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
 
 namespace orv::files {
 
-UINT NameCodePage() { return CP_ACP; }
+UINT NameCodePage() { return static_cast<UINT>(GetAnsiCodePage()); }
 
 wchar_t* AnsiToWideName(const char* name) {
     if (!name) return nullptr;
