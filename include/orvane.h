@@ -10,3 +10,4 @@
 #include "orvane/surface.h"
 #include "orvane/banks.h"
 #include "orvane/window.h"
+#include "orvane/filters.h"
