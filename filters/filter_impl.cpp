@@ -107,7 +107,8 @@ int CFilterImpl::SaveImage(COutputFile*, const void*, int, int, int, int, const 
 int CFilterImpl::GetHeight() { return height; }
 int CFilterImpl::GetLineSize() { return lineSize; }
 int CFilterImpl::GetDepth() { return imageDepth; }
-int CFilterImpl::GetImageSize() { return lineSize * height; }
+// Both factors are a plug-in's: the product is formed in 64 bits and wraps as the 32-bit result.
+int CFilterImpl::GetImageSize() { return static_cast<int>(static_cast<uint32_t>(int64_t{lineSize} * height)); }
 LOGPALETTE* CFilterImpl::GetPalette() { return sourcePalette; }
 int CFilterImpl::HasAlpha() { return alphaFlag; }
 int CFilterImpl::GetAlphaFlag() { return alphaFlag; }
