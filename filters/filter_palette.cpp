@@ -88,13 +88,14 @@ int CFilterImpl::SetOutputFormat(int depth, const LOGPALETTE* palette) {
             }
             uint8_t block[kPaletteBytes];
             FillPaletteBlock(block, palette);
-            if (!targetPalette) {
-                if (!EnsureBlock(&targetPalette, kPaletteBytes)) return FILTER_ERR_NOMEM;
-                rebuildInverse = 1;  // whatever the tables hold was made for another palette
-            }
-            if (memcmp(targetPalette, block, sizeof block) != 0) {
+            bool changed = !targetPalette;
+            if (!EnsureBlock(&targetPalette, kPaletteBytes)) return FILTER_ERR_NOMEM;
+            if (changed || memcmp(targetPalette, block, sizeof block) != 0) {
+                // Whatever the tables hold was made for another palette.
                 memcpy(targetPalette, block, sizeof block);
                 rebuildInverse = 1;
+                FreeBlock(reinterpret_cast<void**>(&savedSourcePalette));
+                FreeBlock(reinterpret_cast<void**>(&paletteRemap));
             }
             break;
         }
@@ -132,29 +133,38 @@ int CFilterImpl::PrepareConversion() {
         }
         case 8: {
             if (!sourcePalette) return 1;
-            const int sourceCount = UsableEntries(sourcePalette), targetCount = UsableEntries(targetPalette);
-            if (savedSourcePalette && paletteRemap && !rebuildInverse) {
-                if (UsableEntries(savedSourcePalette) == sourceCount) {
-                    if (SameColours(savedSourcePalette, sourcePalette, sourceCount)) {
-                        conversionNeeded = 1;  // the remap still fits both palettes
-                        return 1;
-                    }
-                } else {
-                    return BuildPaletteRemap();
-                }
+            if (!RemapFor8BitImage()) return 0;
+            // The remap now fits the target; an inverse table made for an older one goes with the
+            // flag, and is rebuilt should it be needed again.
+            if (rebuildInverse) {
+                FreeBlock(reinterpret_cast<void**>(&inverseTable));
+                rebuildInverse = 0;
             }
-            // Indices can be copied unchanged only when every source index names the same colour
-            // in the target: a target with fewer entries cannot hold them all.
-            if (targetCount > sourceCount && SameColours(targetPalette, sourcePalette, sourceCount)) {
-                FreeBlock(reinterpret_cast<void**>(&savedSourcePalette));
-                FreeBlock(reinterpret_cast<void**>(&paletteRemap));
-                return 1;
-            }
-            return BuildPaletteRemap();
+            return 1;
         }
         default:
             return 1;
     }
+}
+
+// Keeps, drops or rebuilds paletteRemap for an 8-bit image and an 8-bit output.
+int CFilterImpl::RemapFor8BitImage() {
+    const int sourceCount = UsableEntries(sourcePalette), targetCount = UsableEntries(targetPalette);
+    if (savedSourcePalette && paletteRemap && !rebuildInverse) {
+        if (UsableEntries(savedSourcePalette) != sourceCount) return BuildPaletteRemap();
+        if (SameColours(savedSourcePalette, sourcePalette, sourceCount)) {
+            conversionNeeded = 1;  // the remap still fits both palettes
+            return 1;
+        }
+    }
+    // Indices can be copied unchanged only when every source index names the same colour in the
+    // target: a target with fewer entries cannot hold them all.
+    if (targetCount > sourceCount && SameColours(targetPalette, sourcePalette, sourceCount)) {
+        FreeBlock(reinterpret_cast<void**>(&savedSourcePalette));
+        FreeBlock(reinterpret_cast<void**>(&paletteRemap));
+        return 1;
+    }
+    return BuildPaletteRemap();
 }
 
 int CFilterImpl::BuildPaletteRemap() {

@@ -141,6 +141,11 @@ public:
     int SetAlphaFlag(int value);
     int GetAlphaFlag();
 
+private:
+    int RemapFor8BitImage();
+
+public:
+
     int32_t width;
     int32_t height;
     int32_t imageDepth;     // bits per pixel in the file
