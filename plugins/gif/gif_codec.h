@@ -1,0 +1,15 @@
+// The GIF plug-in's filter object.
+#pragma once
+
+#include "orvane/filter_impl.h"
+
+namespace orv::plugins::gif {
+
+constexpr int kFilterID = ORV_FILTER_ID('G', 'I', 'F', ' ');
+
+// The filter object of the "GIF " filter, or null when memory is short.
+CFilterImpl* NewFilter();
+// 1 when the stream starts with a GIF signature; the position stays where it was.
+int Recognise(CInputFile* stream);
+
+}  // namespace orv::plugins::gif
