@@ -48,7 +48,7 @@ public:
     // 0. Runs the destructor; bit 0 of flags also frees the memory. Returns the object. Derived
     // classes that are destroyed through this slot override it.
     virtual void* DeletingDestructor(unsigned int flags) {
-        this->~CFilterImpl();
+        this->CFilterImpl::~CFilterImpl();
         if (flags & 1) ::operator delete(this);
         return this;
     }
