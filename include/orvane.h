@@ -8,3 +8,4 @@
 #include "orvane/surface.h"
 #include "orvane/banks.h"
 #include "orvane/window.h"
+#include "orvane/masks.h"
