@@ -12,7 +12,8 @@
 // A rotation that fills its destination pixel (i, j) from SeenPixel(i - hotX, j - hotY, ...), with
 // the hot spot that RotateRectPlacement gives, shows exactly the pixels that the mask tests see.
 //
-// Everything is computed in double from the callers' float angles and scales.
+// Sines and cosines have 32-bit precision; everything else is computed in double from the callers'
+// float angles and scales.
 #pragma once
 
 #include <math.h>
@@ -31,7 +32,9 @@ struct Turn {
 };
 
 // Whole quarter turns (also negative ones and those past 360) use the exact values, so that they
-// move pixels without rounding; any other angle goes through kAnglePi.
+// move pixels without rounding; any other angle goes through kAnglePi, and its sine and cosine are
+// kept at 32-bit precision (so that, for one, a 100 x 100 image turned by 30 degrees is 136 x 136,
+// and both builds agree whatever their sine routines' last bits).
 inline Turn TurnOf(double degrees) {
     double q = fmod(degrees, 360.0);
     if (q < 0) q += 360.0;
@@ -40,7 +43,7 @@ inline Turn TurnOf(double degrees) {
     if (q == 180) return {-1.0, 0.0};
     if (q == 270) return {0.0, -1.0};
     double radians = degrees * kAnglePi / 180.0;
-    return {cos(radians), sin(radians)};
+    return {static_cast<float>(cos(radians)), static_cast<float>(sin(radians))};
 }
 
 // trunc(value) as an int32, saturated (NaN gives 0), for coordinates that callers may make huge.

@@ -31,7 +31,7 @@ int ClipPolygon(const Vertex* in, int n, Vertex* out, Side side) {
 
 // Drops vertices that repeat their predecessor (a box one pixel wide is a segment).
 int DropRepeats(Vertex* v, int n) {
-    const double same = 1e-9;
+    const double same = 1e-7;
     int m = 0;
     for (int i = 0; i < n; ++i) {
         if (m > 0 && fabs(v[i].x - v[m - 1].x) < same && fabs(v[i].y - v[m - 1].y) < same) continue;
