@@ -53,21 +53,35 @@ inline int32_t TruncToInt(double value) {
     return static_cast<int32_t>(value);
 }
 
-// origin + trunc(quotient) when it lies in [0, limit).
+// origin + trunc(quotient) when it lies in [0, limit). kNear: the caller knows that |quotient| and
+// |origin| stay below 2^29, so that the sum needs no wider type and no range check.
+template <bool kNear = false>
 inline bool TruncatedIndex(double quotient, int origin, int limit, int* out) {
-    if (!(quotient > -4294967296.0 && quotient < 4294967296.0)) return false;  // also NaN
-    int64_t index = static_cast<int64_t>(origin) + static_cast<int64_t>(quotient);
-    if (index < 0 || index >= limit) return false;
-    *out = static_cast<int>(index);
-    return true;
+    if constexpr (kNear) {
+        int index = origin + static_cast<int32_t>(quotient);
+        if (static_cast<unsigned>(index) >= static_cast<unsigned>(limit)) return false;
+        *out = index;
+        return true;
+    } else {
+        // A 32-bit conversion is one instruction on every target; a 64-bit one is not on i386.
+        if (!(quotient > -2147483648.0 && quotient < 2147483648.0)) return false;  // also NaN
+        int64_t index = int64_t{origin} + static_cast<int32_t>(quotient);
+        if (index < 0 || index >= limit) return false;
+        *out = static_cast<int>(index);
+        return true;
+    }
 }
+
+// value / scale; a division by 1 gives the value exactly, so it is skipped.
+inline double Unscaled(double value, double scale) { return scale == 1.0 ? value : value / scale; }
 
 // The pixel (u, v) of a w x h image seen at offset (dX, dY) from where its hot spot (hx, hy) is
 // placed; false when the point shows nothing of the image.
+template <bool kNear = false>
 inline bool SeenPixel(double dX, double dY, const Turn& t, double sx, double sy, int hx, int hy, int w, int h, int* u,
                       int* v) {
-    if (!TruncatedIndex((dX * t.cos - dY * t.sin) / sx, hx, w, u)) return false;
-    return TruncatedIndex((dX * t.sin + dY * t.cos) / sy, hy, h, v);
+    if (!TruncatedIndex<kNear>(Unscaled(dX * t.cos - dY * t.sin, sx), hx, w, u)) return false;
+    return TruncatedIndex<kNear>(Unscaled(dX * t.sin + dY * t.cos, sy), hy, h, v);
 }
 
 // The local (scaled, hot-spot relative) coordinates a = dX cos - dY sin and b = dX sin + dY cos

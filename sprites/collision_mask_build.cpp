@@ -64,12 +64,23 @@ bool WriteRows(cSurfaceImplementation* s, int width, int height, MaskWriter& out
         return true;
     }
     switch (s->depth) {
-        case 8: WritePixelRows<Format8>(s, width, height, out); break;
-        case 15: WritePixelRows<Format15>(s, width, height, out); break;
-        case 16: WritePixelRows<Format16>(s, width, height, out); break;
-        case 24: WritePixelRows<Format24>(s, width, height, out); break;
-        case 32: WritePixelRows<Format32>(s, width, height, out); break;
-        default: break;  // no pixels the mask can read: every bit stays clear
+        case 8:
+            WritePixelRows<Format8>(s, width, height, out);
+            break;
+        case 15:
+            WritePixelRows<Format15>(s, width, height, out);
+            break;
+        case 16:
+            WritePixelRows<Format16>(s, width, height, out);
+            break;
+        case 24:
+            WritePixelRows<Format24>(s, width, height, out);
+            break;
+        case 32:
+            WritePixelRows<Format32>(s, width, height, out);
+            break;
+        default:
+            break;  // no pixels the mask can read: every bit stays clear
     }
     return true;
 }

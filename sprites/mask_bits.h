@@ -1,4 +1,4 @@
-// Reading mask rows: single bits, 16-bit words and 64-bit windows that never leave the row.
+// Reading mask rows: single bits, 16-bit words and register-wide windows that never leave the row.
 // Both builds run on little-endian x86, so a word loaded from memory has pixel 0 in bit 0.
 #pragma once
 
@@ -20,45 +20,63 @@ inline uint16_t MaskWord(const uint8_t* row, int index) {
     return v;
 }
 
-// The low n bits set (n from 0 to 64).
-inline uint64_t LowBits(int n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
-
-// Eight bytes of a row from byte `at` on, zeros past the row's end.
-inline uint64_t RowBytes64(const uint8_t* row, int rowBytes, int at) {
-    uint64_t v = 0;
+// sizeof(T) bytes of a row from byte `at` on, zeros past the row's end.
+template <class T>
+inline T RowBytes(const uint8_t* row, int rowBytes, int at) {
+    constexpr int n = sizeof(T);
+    T v = 0;
     if (at >= rowBytes) return 0;
-    if (at + 8 <= rowBytes) {
-        memcpy(&v, row + at, 8);
-    } else if (rowBytes >= 8) {
-        // The last eight bytes of the row, shifted down to start at `at`.
-        memcpy(&v, row + rowBytes - 8, 8);
-        v >>= 8 * (at + 8 - rowBytes);
+    if (at + n <= rowBytes) {
+        memcpy(&v, row + at, n);
+    } else if (rowBytes >= n) {
+        // The last bytes of the row, shifted down to start at `at`.
+        memcpy(&v, row + rowBytes - n, n);
+        v >>= 8 * (at + n - rowBytes);
     } else {
-        for (int i = at; i < rowBytes; ++i) v |= static_cast<uint64_t>(row[i]) << (8 * (i - at));
+        for (int i = at; i < rowBytes; ++i) v |= static_cast<T>(row[i]) << (8 * (i - at));
     }
     return v;
 }
 
-// Pixels [bit, bit + 64) of a row, zeros past the row's end.
-inline uint64_t RowBits64(const uint8_t* row, int rowBytes, int bit) {
+// Pixels [bit, bit + 8 * sizeof(T)) of a row, zeros past the row's end.
+template <class T>
+inline T RowBits(const uint8_t* row, int rowBytes, int bit) {
     int at = bit >> 3, shift = bit & 7;
-    uint64_t v = RowBytes64(row, rowBytes, at);
+    T v = RowBytes<T>(row, rowBytes, at);
     if (shift) {
-        uint64_t next = at + 8 < rowBytes ? row[at + 8] : 0;
-        v = (v >> shift) | (next << (64 - shift));
+        T next = at + static_cast<int>(sizeof(T)) < rowBytes ? row[at + sizeof(T)] : 0;
+        v = (v >> shift) | (next << (8 * sizeof(T) - shift));
     }
     return v;
 }
 
-inline int LowestBit(uint64_t v) { return __builtin_ctzll(v); }
+// The widest word the target handles in one register: 32 bits on i386, 64 on 64-bit targets.
+using Chunk = uintptr_t;
+constexpr int kChunkBytes = sizeof(Chunk), kChunkBits = 8 * kChunkBytes;
+
+inline Chunk LoadChunk(const uint8_t* p) {
+    Chunk v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The low n bits of a chunk set (n from 1 to kChunkBits).
+inline Chunk LowChunkBits(int n) { return n >= kChunkBits ? ~Chunk{0} : (Chunk{1} << n) - 1; }
+
+inline Chunk RowChunk(const uint8_t* row, int rowBytes, int bit) { return RowBits<Chunk>(row, rowBytes, bit); }
+
+inline int LowestSetBit(Chunk v) {
+    if constexpr (sizeof(Chunk) == 8) return __builtin_ctzll(v);
+    return __builtin_ctz(static_cast<unsigned>(v));
+}
 
 // Calls hit(x) for every set pixel of row in [x0, x1) until it returns true; returns whether one did.
 template <class Hit>
 inline bool ForEachSetPixel(const uint8_t* row, int rowBytes, int x0, int x1, Hit&& hit) {
-    for (int x = x0; x < x1; x += 64) {
-        uint64_t v = RowBits64(row, rowBytes, x) & LowBits(x1 - x);
+    for (int x = x0; x < x1; x += kChunkBits) {
+        Chunk v = RowChunk(row, rowBytes, x) & LowChunkBits(x1 - x);
         while (v) {
-            if (hit(x + LowestBit(v))) return true;
+            if (hit(x + LowestSetBit(v))) return true;
             v &= v - 1;
         }
     }

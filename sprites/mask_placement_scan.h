@@ -69,11 +69,12 @@ inline bool ReachedRange(const SeenExtent& e, const Placement& p, int w, int h, 
     for (double a : as) {
         for (double b : bs) {
             double x = p.ox + a * p.turn.cos + b * p.turn.sin, y = p.oy - a * p.turn.sin + b * p.turn.cos;
-            minX = fmin(minX, x), maxX = fmax(maxX, x), minY = fmin(minY, y), maxY = fmax(maxY, y);
+            minX = x < minX ? x : minX, maxX = x > maxX ? x : maxX;
+            minY = y < minY ? y : minY, maxY = y > maxY ? y : maxY;
         }
     }
-    *out = {ClampedPixel(floor(minX) - 1, 0, w), ClampedPixel(ceil(maxX) + 2, 0, w), ClampedPixel(floor(minY) - 1, 0, h),
-            ClampedPixel(ceil(maxY) + 2, 0, h)};
+    *out = {ClampedPixel(floor(minX) - 1, 0, w), ClampedPixel(ceil(maxX) + 2, 0, w),
+            ClampedPixel(floor(minY) - 1, 0, h), ClampedPixel(ceil(maxY) + 2, 0, h)};
     return out->x0 < out->x1 && out->y0 < out->y1;
 }
 
@@ -91,14 +92,35 @@ inline bool ReachedColumns(const SeenExtent& e, const Turn& t, double dY, double
             p = q;
             q = r;
         }
-        lo = fmax(lo, p);
-        hi = fmin(hi, q);
+        lo = p > lo ? p : lo;
+        hi = q < hi ? q : hi;
         return true;
     };
     if (!narrow(t.cos, -dY * t.sin, e.aLow, e.aHigh) || !narrow(t.sin, dY * t.cos, e.bLow, e.bHigh)) return false;
     *low = lo;
     *high = hi;
     return lo <= hi + 2;
+}
+
+template <bool kNear, class Rows, class Shape>
+int ScanRows(const Rows& a, const PixelRange& r, const Shape& b, const Placement& p, const SeenExtent& e, bool narrow) {
+    for (int y = r.y0; y < r.y1; ++y) {
+        double dY = y - p.oy;
+        int x0 = r.x0, x1 = r.x1;
+        if (narrow) {
+            double low, high;
+            if (!ReachedColumns(e, p.turn, dY, &low, &high)) continue;
+            x0 = ClampedPixel(floor(p.ox + low) - 1, r.x0, r.x1);
+            x1 = ClampedPixel(ceil(p.ox + high) + 2, r.x0, r.x1);
+            if (x0 >= x1) continue;
+        }
+        auto hit = [&](int x) {
+            int u, v;
+            return SeenPixel<kNear>(x - p.ox, dY, p.turn, p.sx, p.sy, b.hx, b.hy, b.w, b.h, &u, &v) && b.At(u, v);
+        };
+        if (a.Scan(y, x0, x1, hit)) return 1;
+    }
+    return 0;
 }
 
 // Whether some scanned pixel of A shows a solid pixel of B; `narrow` limits every row to the
@@ -118,23 +140,12 @@ int ScanPlacement(const Rows& a, int wA, int hA, const Shape& b, const Placement
         if (first > r.y0) r.y0 = first >= r.y1 ? r.y1 : static_cast<int>(first);
         if (r.y0 >= r.y1) return 0;
     }
-    for (int y = r.y0; y < r.y1; ++y) {
-        double dY = y - p.oy;
-        int x0 = r.x0, x1 = r.x1;
-        if (narrow) {
-            double low, high;
-            if (!ReachedColumns(e, p.turn, dY, &low, &high)) continue;
-            x0 = ClampedPixel(floor(p.ox + low) - 1, r.x0, r.x1);
-            x1 = ClampedPixel(ceil(p.ox + high) + 2, r.x0, r.x1);
-            if (x0 >= x1) continue;
-        }
-        auto hit = [&](int x) {
-            int u, v;
-            return SeenPixel(x - p.ox, dY, p.turn, p.sx, p.sy, b.hx, b.hy, b.w, b.h, &u, &v) && b.At(u, v);
-        };
-        if (a.Scan(y, x0, x1, hit)) return 1;
-    }
-    return 0;
+    // Offsets and quotients of the scanned pixels stay small for every sane placement: then the
+    // mapping needs no range checks.
+    double reach = fabs(p.ox) + fabs(p.oy) + wA + hA;
+    bool near =
+        reach / fabs(p.sx) < 1e8 && reach / fabs(p.sy) < 1e8 && fabs(double(b.hx)) < 1e8 && fabs(double(b.hy)) < 1e8;
+    return near ? ScanRows<true>(a, r, b, p, e, narrow) : ScanRows<false>(a, r, b, p, e, narrow);
 }
 
 }  // namespace orv::masks

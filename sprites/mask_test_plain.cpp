@@ -38,8 +38,8 @@ struct MaskOverlap {
     int firstA, firstB, rows;
 };
 
-bool Overlap(const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA, int wA, int hA, int xB, int yB, int wB,
-             int hB, MaskOverlap* o) {
+bool Overlap(const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA, int wA, int hA, int xB, int yB, int wB, int hB,
+             MaskOverlap* o) {
     if (!bitsA || !bitsB || wA <= 0 || hA <= 0 || wB <= 0 || hB <= 0) return false;
     if (xB < xA) {
         const uint8_t* bits = bitsA;
@@ -65,8 +65,15 @@ bool Overlap(const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA, int wA,
         rows = hA - dy;
         if (rows <= 0) return false;
     }
-    *o = {bitsA, bitsB, MaskStride(wA), MaskStride(wB), static_cast<int>(dx), static_cast<int>(columns),
-          static_cast<int>(dy), static_cast<int>(skipB), static_cast<int>(rows)};
+    *o = {bitsA,
+          bitsB,
+          MaskStride(wA),
+          MaskStride(wB),
+          static_cast<int>(dx),
+          static_cast<int>(columns),
+          static_cast<int>(dy),
+          static_cast<int>(skipB),
+          static_cast<int>(rows)};
     return true;
 }
 
@@ -105,8 +112,8 @@ int TestMaskRectFast(const uint8_t* bits, int width, int height, int x, int y, i
     int end = r.x + r.w;
     for (int row = r.y; row < r.y + r.h; ++row) {
         const uint8_t* p = bits + static_cast<intptr_t>(row) * r.stride;
-        for (int j = r.x; j < end; j += 64)
-            if (RowBits64(p, r.stride, j) & LowBits(end - j)) return 1;
+        for (int j = r.x; j < end; j += kChunkBits)
+            if (RowChunk(p, r.stride, j) & LowChunkBits(end - j)) return 1;
     }
     return 0;
 }
@@ -133,19 +140,73 @@ int TestMaskMaskPlain(const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA
     return 0;
 }
 
-int TestMaskMaskFast(const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA, int wA, int hA, int xB, int yB,
-                     int wB, int hB) {
-    MaskOverlap o;
-    if (!Overlap(bitsA, bitsB, xA, yA, wA, hA, xB, yB, wB, hB, &o)) return 0;
-    const uint8_t* rowA = o.bitsA + static_cast<intptr_t>(o.firstA) * o.strideA;
-    const uint8_t* rowB = o.bitsB + static_cast<intptr_t>(o.firstB) * o.strideB;
+namespace {
+
+// A's chunk c of a row (A's row pointer already at byte dx >> 3), read directly.
+template <bool kShifted>
+Chunk DirectA(const uint8_t* rowA, int c, int shift) {
+    const uint8_t* p = rowA + c * kChunkBytes;
+    if (!kShifted) return LoadChunk(p);
+    return (LoadChunk(p) >> shift) | (Chunk{p[kChunkBytes]} << (kChunkBits - shift));
+}
+
+// Rows whose overlap is one chunk read directly: four rows per test of the result.
+template <bool kShifted>
+int SingleChunkRows(const MaskOverlap& o, const uint8_t* rowA, const uint8_t* rowB, Chunk last, int shift) {
+    int i = 0;
+    for (; i + 4 <= o.rows; i += 4, rowA += 4 * o.strideA, rowB += 4 * o.strideB) {
+        Chunk any = (DirectA<kShifted>(rowA, 0, shift) & LoadChunk(rowB)) |
+                    (DirectA<kShifted>(rowA + o.strideA, 0, shift) & LoadChunk(rowB + o.strideB)) |
+                    (DirectA<kShifted>(rowA + 2 * o.strideA, 0, shift) & LoadChunk(rowB + 2 * o.strideB)) |
+                    (DirectA<kShifted>(rowA + 3 * o.strideA, 0, shift) & LoadChunk(rowB + 3 * o.strideB));
+        if (any & last) return 1;
+    }
+    for (; i < o.rows; ++i, rowA += o.strideA, rowB += o.strideB)
+        if (DirectA<kShifted>(rowA, 0, shift) & LoadChunk(rowB) & last) return 1;
+    return 0;
+}
+
+template <bool kShifted>
+int ChunkRows(const MaskOverlap& o, const uint8_t* rowA, const uint8_t* rowB, int chunks, int direct, Chunk last,
+              int shift) {
+    const int base = o.dx >> 3;
     for (int i = 0; i < o.rows; ++i, rowA += o.strideA, rowB += o.strideB) {
-        for (int j = 0; j < o.columns; j += 64) {
-            uint64_t b = RowBits64(rowB, o.strideB, j) & LowBits(o.columns - j);
-            if (b & RowBits64(rowA, o.strideA, o.dx + j)) return 1;
+        int c = 0;
+        for (; c < direct; ++c) {
+            Chunk b = LoadChunk(rowB + c * kChunkBytes) & (c == chunks - 1 ? last : ~Chunk{0});
+            if (DirectA<kShifted>(rowA, c, shift) & b) return 1;
+        }
+        for (; c < chunks; ++c) {
+            Chunk b = RowChunk(rowB, o.strideB, c * kChunkBits) & (c == chunks - 1 ? last : ~Chunk{0});
+            if (b & RowChunk(rowA - base, o.strideA, o.dx + c * kChunkBits)) return 1;
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int TestMaskMaskFast(const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA, int wA, int hA, int xB, int yB, int wB,
+                     int hB) {
+    MaskOverlap o;
+    if (!Overlap(bitsA, bitsB, xA, yA, wA, hA, xB, yB, wB, hB, &o)) return 0;
+    // Chunk c covers B's pixels from c * kChunkBits on and A's from dx on. The leading chunks whose
+    // bytes (and, when shifted, one more byte of A) lie inside both rows are read directly; the
+    // rest go through the bounded reads.
+    const int chunks = (o.columns + kChunkBits - 1) / kChunkBits;
+    const int base = o.dx >> 3, shift = o.dx & 7;
+    int direct = 0;
+    while (direct < chunks && base + (direct + 1) * kChunkBytes + (shift ? 1 : 0) <= o.strideA &&
+           (direct + 1) * kChunkBytes <= o.strideB)
+        ++direct;
+    const Chunk last = LowChunkBits(o.columns - (chunks - 1) * kChunkBits);
+    const uint8_t* rowA = o.bitsA + static_cast<intptr_t>(o.firstA) * o.strideA + base;
+    const uint8_t* rowB = o.bitsB + static_cast<intptr_t>(o.firstB) * o.strideB;
+    if (chunks == 1 && direct == 1)
+        return shift ? SingleChunkRows<true>(o, rowA, rowB, last, shift)
+                     : SingleChunkRows<false>(o, rowA, rowB, last, 0);
+    return shift ? ChunkRows<true>(o, rowA, rowB, chunks, direct, last, shift)
+                 : ChunkRows<false>(o, rowA, rowB, chunks, direct, last, 0);
 }
 
 }  // namespace orv::masks

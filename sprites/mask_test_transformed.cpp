@@ -61,13 +61,17 @@ int SeparableMaskRect(const CollisionMask* mask, const Turn& t, double sx, doubl
 
 }  // namespace
 
-int TestMaskMaskTransformedWith(bool fast, const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA, int wA,
-                                int hA, int xB, int yB, int hxB, int hyB, int wB, int hB, float sx, float sy,
-                                float angle, int footHeight) {
+int TestMaskMaskTransformedWith(bool fast, const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA, int wA, int hA,
+                                int xB, int yB, int hxB, int hyB, int wB, int hB, float sx, float sy, float angle,
+                                int footHeight) {
     if (!bitsA || wA <= 0 || hA <= 0 || wB <= 0 || hB <= 0) return 0;
     if (!UsableScale(sx) || !UsableScale(sy) || !isfinite(angle)) return 0;
-    Placement p = {static_cast<double>(int64_t{xB} - xA), static_cast<double>(int64_t{yB} - yA), TurnOf(angle), sx,
-                   sy, footHeight};
+    Placement p = {static_cast<double>(int64_t{xB} - xA),
+                   static_cast<double>(int64_t{yB} - yA),
+                   TurnOf(angle),
+                   sx,
+                   sy,
+                   footHeight};
     if (fast && p.turn.cos == 1 && sx == 1 && sy == 1) {
         bool answered;
         int hit = UprightUnscaled(bitsA, bitsB, wA, hA, int64_t{xB} - xA - hxB, int64_t{yB} - yA - hyB, wB, hB,
@@ -86,8 +90,12 @@ int TestTransformedMaskRectWith(bool fast, const RECT* rect, const CollisionMask
     int64_t w = int64_t{rect->right} - rect->left, h = int64_t{rect->bottom} - rect->top;
     if (w <= 0 || h <= 0 || !FitsInt(w) || !FitsInt(h)) return 0;
     // The rectangle is the upright side, in its own pixels; the mask is placed in it.
-    Placement p = {static_cast<double>(int64_t{px} - rect->left), static_cast<double>(int64_t{py} - rect->top),
-                   TurnOf(angle), sx, sy, 0};
+    Placement p = {static_cast<double>(int64_t{px} - rect->left),
+                   static_cast<double>(int64_t{py} - rect->top),
+                   TurnOf(angle),
+                   sx,
+                   sy,
+                   0};
     if (fast && (p.turn.sin == 0 || p.turn.cos == 0) && fabs(sx) >= 1 && fabs(sy) >= 1)
         return SeparableMaskRect(mask, p.turn, sx, sy, -p.ox, w - 1 - p.ox, -p.oy, h - 1 - p.oy);
     MaskShape shape = {COLLISION_MASK_BITS(mask), mask->hotSpotX, mask->hotSpotY, mask->width, mask->height};
@@ -120,10 +128,9 @@ int ORVANE_CDECL TestMaskMaskTransformed(const void* bitsA, const void* bitsB, i
                                          int yB, int hxB, int hyB, int wB, int hB, float sx, float sy, float angle,
                                          int footHeight) {
     if (!bitsB) return 0;
-    return orv::masks::TestMaskMaskTransformedWith(!orv::masks::ReferencePathOnly(),
-                                                   static_cast<const uint8_t*>(bitsA),
-                                                   static_cast<const uint8_t*>(bitsB), xA, yA, wA, hA, xB, yB, hxB,
-                                                   hyB, wB, hB, sx, sy, angle, footHeight);
+    return orv::masks::TestMaskMaskTransformedWith(!orv::masks::ReferencePathOnly(), static_cast<const uint8_t*>(bitsA),
+                                                   static_cast<const uint8_t*>(bitsB), xA, yA, wA, hA, xB, yB, hxB, hyB,
+                                                   wB, hB, sx, sy, angle, footHeight);
 }
 
 int ORVANE_CDECL TestMaskMaskRotated(const void* bitsA, const void* bitsB, int xA, int yA, int wA, int hA, int xB,
@@ -134,13 +141,12 @@ int ORVANE_CDECL TestMaskMaskRotated(const void* bitsA, const void* bitsB, int x
 
 int ORVANE_CDECL TestMaskTransformedRect(const void* bitsA, int xA, int yA, int wA, int hA, int xB, int yB, int hxB,
                                          int hyB, int wB, int hB, float sx, float sy, float angle, int footHeight) {
-    return orv::masks::TestMaskMaskTransformedWith(!orv::masks::ReferencePathOnly(),
-                                                   static_cast<const uint8_t*>(bitsA), nullptr, xA, yA, wA, hA, xB,
-                                                   yB, hxB, hyB, wB, hB, sx, sy, angle, footHeight);
+    return orv::masks::TestMaskMaskTransformedWith(!orv::masks::ReferencePathOnly(), static_cast<const uint8_t*>(bitsA),
+                                                   nullptr, xA, yA, wA, hA, xB, yB, hxB, hyB, wB, hB, sx, sy, angle,
+                                                   footHeight);
 }
 
 int ORVANE_CDECL TestTransformedMaskRect(const RECT* rect, const CollisionMask* mask, int px, int py, float sx,
                                          float sy, float angle) {
-    return orv::masks::TestTransformedMaskRectWith(!orv::masks::ReferencePathOnly(), rect, mask, px, py, sx, sy,
-                                                   angle);
+    return orv::masks::TestTransformedMaskRectWith(!orv::masks::ReferencePathOnly(), rect, mask, px, py, sx, sy, angle);
 }

@@ -30,14 +30,14 @@ int TestMaskRectPlain(const uint8_t* bits, int width, int height, int x, int y, 
 int TestMaskRectFast(const uint8_t* bits, int width, int height, int x, int y, int w, int h);
 int TestMaskMaskPlain(const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA, int wA, int hA, int xB, int yB,
                       int wB, int hB);
-int TestMaskMaskFast(const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA, int wA, int hA, int xB, int yB,
-                     int wB, int hB);
+int TestMaskMaskFast(const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA, int wA, int hA, int xB, int yB, int wB,
+                     int hB);
 int TestMaskMaskScaledWith(bool fast, const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA, int wA, int hA,
                            int xB, int yB, int wB, int hB, float sx, float sy);
 // bitsB null: B is a solid rectangle (TestMaskTransformedRect).
-int TestMaskMaskTransformedWith(bool fast, const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA, int wA,
-                                int hA, int xB, int yB, int hxB, int hyB, int wB, int hB, float sx, float sy,
-                                float angle, int footHeight);
+int TestMaskMaskTransformedWith(bool fast, const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA, int wA, int hA,
+                                int xB, int yB, int hxB, int hyB, int wB, int hB, float sx, float sy, float angle,
+                                int footHeight);
 int TestTransformedMaskRectWith(bool fast, const RECT* rect, const CollisionMask* mask, int px, int py, float sx,
                                 float sy, float angle);
 

@@ -42,8 +42,8 @@ int DropRepeats(Vertex* v, int n) {
 }
 
 bool Finite(const TransformedBox* b) {
-    return isfinite(b->x) && isfinite(b->y) && isfinite(b->hotSpotX) && isfinite(b->hotSpotY) &&
-           isfinite(b->width) && isfinite(b->height) && isfinite(b->angle);
+    return isfinite(b->x) && isfinite(b->y) && isfinite(b->hotSpotX) && isfinite(b->hotSpotY) && isfinite(b->width) &&
+           isfinite(b->height) && isfinite(b->angle);
 }
 
 // The pixels of a box run from -hot spot to size - 1 - hot spot in its own frame.
