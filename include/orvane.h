@@ -5,5 +5,6 @@
 #include "orvane/memory.h"
 #include "orvane/palette.h"
 #include "orvane/surface.h"
+#include "orvane/effects.h"
 #include "orvane/banks.h"
 #include "orvane/window.h"
