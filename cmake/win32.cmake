@@ -15,3 +15,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
+# DWARF 4: Wine's debugger reads it for function names and lines in crash backtraces (not 5).
+set(CMAKE_C_FLAGS_DEBUG_INIT "-gdwarf-4")
+set(CMAKE_CXX_FLAGS_DEBUG_INIT "-gdwarf-4")
+set(CMAKE_C_FLAGS_RELWITHDEBINFO_INIT "-gdwarf-4")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO_INIT "-gdwarf-4")

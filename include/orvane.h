@@ -3,6 +3,9 @@
 
 #include "orvane/types.h"
 #include "orvane/memory.h"
+#include "orvane/wide.h"
+#include "orvane/streams.h"
+#include "orvane/compression.h"
 #include "orvane/palette.h"
 #include "orvane/surface.h"
 #include "orvane/effects.h"

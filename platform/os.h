@@ -33,10 +33,13 @@ private:
 };
 
 uint32_t CurrentThreadId();
+// Whether the system is of the NT family (text output differs on the older family).
+bool IsNtFamily();
 uint32_t CurrentProcessId();
 
-// Gives free heap memory back so that a failed allocation can be retried once.
-void CompactHeap();
+// Gives free heap memory back so that a failed allocation can be retried once. False when the
+// system reported that the compaction failed.
+bool CompactHeap();
 
 // Processor identification. Returns false when the processor has no CPUID (or is a 386/486).
 struct CpuidResult {

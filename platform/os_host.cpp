@@ -22,8 +22,13 @@ void Lock::Leave() { reinterpret_cast<std::recursive_mutex*>(storage_)->unlock()
 
 uint32_t CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
 uint32_t CurrentProcessId() { return static_cast<uint32_t>(getpid()); }
+bool IsNtFamily() { return true; }
 
-void CompactHeap() { malloc_trim(0); }
+// malloc_trim answers only whether it released anything, which is not a failure.
+bool CompactHeap() {
+    malloc_trim(0);
+    return true;
+}
 
 bool ProcessorHasCpuid() { return __get_cpuid_max(0, nullptr) != 0; }
 

@@ -18,8 +18,14 @@ void Lock::Leave() { LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(st
 
 uint32_t CurrentThreadId() { return GetCurrentThreadId(); }
 uint32_t CurrentProcessId() { return GetCurrentProcessId(); }
+bool IsNtFamily() { return (GetVersion() & 0x80000000u) == 0; }
 
-void CompactHeap() { HeapCompact(GetProcessHeap(), 0); }
+// HeapCompact gives 0 both on failure and for a heap with no free block at all; only the
+// error code tells them apart.
+bool CompactHeap() {
+    SetLastError(NO_ERROR);
+    return HeapCompact(GetProcessHeap(), 0) != 0 || GetLastError() == NO_ERROR;
+}
 
 bool ProcessorHasCpuid() {
     SYSTEM_INFO info;

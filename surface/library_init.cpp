@@ -9,6 +9,7 @@
 namespace orv {
 
 uint32_t g_featureWord = 0;
+bool g_ntFamily = true;
 
 os::Lock& LibraryLock() {
     static os::Lock lock;
@@ -64,6 +65,7 @@ void cSurfaceObject::InitLibrary() {
     if (!grown) return;
     g_threads = grown;
     g_threads[g_threadEntries++] = ThreadEntry{id, 1};
+    g_ntFamily = os::IsNtFamily();
     g_featureWord = ComputeFeatureWord();
     InitThreadPalettes();
     if (g_registeredThreads++ == 0) CreatePrototypes();

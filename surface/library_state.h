@@ -11,6 +11,9 @@ namespace orv {
 // of every implementation made after the first initialisation.
 extern uint32_t g_featureWord;
 
+// Recorded at the first initialisation of each thread; text output depends on it.
+extern bool g_ntFamily;
+
 // Guards the thread registrations and the prototype registry.
 os::Lock& LibraryLock();
 

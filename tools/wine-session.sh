@@ -28,15 +28,23 @@ start_xvfb() {
   return 1
 }
 
+registry_stamp() { cksum < "$here/wine.reg"; }
+
 make_prefix() {
-  [ -f "$WINEPREFIX/.orvane-ready" ] && return 0
-  rm -rf "$WINEPREFIX"
-  wineboot -i </dev/null >/dev/null 2>&1
-  wine regedit /S "$(winepath -w "$here/wine.reg" 2>/dev/null)" </dev/null >/dev/null 2>&1
-  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-  wineserver -k || true
-  touch "$WINEPREFIX/.orvane-ready"
+  local ready=$WINEPREFIX/.orvane-ready
+  if [ ! -f "$ready" ]; then
+    rm -rf "$WINEPREFIX"
+    wineboot -i </dev/null >/dev/null 2>&1
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  fi
+  # The stamp holds the checksum of the settings imported, so a changed wine.reg reaches
+  # prefixes made before the change too.
+  if [ "$(cat "$ready" 2>/dev/null)" != "$(registry_stamp)" ]; then
+    wine regedit /S "$(winepath -w "$here/wine.reg" 2>/dev/null)" </dev/null >/dev/null 2>&1
+    wineserver -k || true  # writes the registry to disk
+    registry_stamp > "$ready"
+  fi
 }
 
 case $cmd in

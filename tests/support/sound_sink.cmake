@@ -1,0 +1,25 @@
+# orvane_sound_sink(Suite.Name ...): gives each named win32 test its own ALSA file sink, so that
+# listening tests can run in parallel. For each test this writes an ALSA configuration that sends
+# the default device to a raw file, and hands the test two variables through ctest:
+#   ALSA_CONFIG_PATH   the configuration (read by Wine's ALSA driver)
+#   ORVANE_SOUND_SINK  the raw file it fills (tests/support/sound_sink_win32.h reads it)
+# The tests are found by gtest discovery at ctest time, so their properties are set by a script
+# that ctest reads after the discovered tests. ctest ignores a name that discovery did not produce;
+# the test that was meant then finds no sink and fails (tests/support/sound_sink_win32.h).
+function(orvane_sound_sink)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/sound-sinks)
+  set(script ${dir}/sound_sinks.cmake)
+  set(text "")
+  foreach(test IN LISTS ARGN)
+    string(MAKE_C_IDENTIFIER "${test}" id)
+    set(config ${dir}/${id}.conf)
+    set(raw ${dir}/${id}.raw)
+    file(WRITE ${config}
+      "pcm.!default { type file; slave.pcm { type null } file \"${raw}\" format \"raw\" }\n")
+    string(APPEND text
+      "set_tests_properties(\"win32.${test}\" PROPERTIES ENVIRONMENT_MODIFICATION\n"
+      "  \"ALSA_CONFIG_PATH=set:${config};ORVANE_SOUND_SINK=set:${raw}\")\n")
+  endforeach()
+  file(WRITE ${script} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
