@@ -59,8 +59,8 @@ TEST_F(BlitRouting, EffectsBetweenDepthsGoThroughATemporaryInTheDestinationForma
     } cases[] = {
         {"transparent mode", 1, 0, 0, 0, 3, -1, 0},
         {"ink 1", 0, 1, 40, 0, 6, 1, 40},
-        {"ink 13 decoded before the conversion", 1, 13, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&half)), 0,
-         4, 1, 63},
+        {"ink 13 decoded before the conversion", 1, 13, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&half)), 0, 4,
+         1, 63},
         {"edge smoothing", 0, 0, 0, BLIT_ANTIALIAS, 5, -1, 0},
     };
     for (const Case& k : cases) {
