@@ -64,27 +64,7 @@ void RunCopyCase(const CopyCase& c, uint32_t seed) {
     const int sx = 2, sy = 1, dx = 4, dy = 3, w = c.width, h = 3;
     Surface expected = destination;
     InkReference ref{Format{c.format}, c.ink, param, t, &destinationPalette, &sourcePalette};
-    ref.Prepare();
-    const bool opaqueNoOp = c.format == ORV_FORMAT_8 && (c.ink == INK_BLENDFILL || c.ink == INK_BLENDKEEP);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const uint32_t s = source.Get(sx + x, sy + y), d = expected.Get(dx + x, dy + y);
-            if (c.transparent) {
-                if (c.alpha) {
-                    const int a = source.AlphaAt(sx + x, sy + y);
-                    if (a == 0) continue;
-                    const uint32_t e = c.ink ? ref.Apply(s, d) : s;
-                    expected.Put(dx + x, dy + y, a == 255 ? e : ref.Alpha(e, d, a));
-                } else if (Format{c.format}.Value(s) != t) {
-                    expected.Put(dx + x, dy + y, c.ink ? ref.Apply(s, d) : s);
-                }
-            } else if (c.ink == 0) {
-                expected.Put(dx + x, dy + y, s);
-            } else if (!opaqueNoOp) {
-                expected.Put(dx + x, dy + y, ref.Apply(s, d));
-            }
-        }
-    }
+    ReferenceCopy(expected, source, dx, dy, sx, sy, w, h, c.transparent, ref);
 
     const SurfaceRoutines* r = orv::PlainRoutines(c.format);
     const PixelInfo* di = &destination.info;

@@ -341,4 +341,35 @@ struct InkReference {
     }
 };
 
+// What a copy of the block (sx, sy, w, h) of source to (dx, dy) of expected gives, pixel by pixel
+// in row order (the order in which the kernels fill the palette cache): transparent copies skip
+// the transparent pixel, or let the alpha plane decide; opaque copies write every pixel, except
+// that the 8-bit opaque copies of inks 6 and 12 leave the destination as it is.
+inline void ReferenceCopy(Surface& expected, const Surface& source, int dx, int dy, int sx, int sy, int w, int h,
+                          bool transparent, InkReference& ref) {
+    ref.Prepare();
+    const Format f = ref.f;
+    const bool alpha = !source.alpha.empty();
+    const bool opaqueNoOp = f.index == ORV_FORMAT_8 && (ref.ink == INK_BLENDFILL || ref.ink == INK_BLENDKEEP);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t s = source.Get(sx + x, sy + y), d = expected.Get(dx + x, dy + y);
+            if (transparent) {
+                if (alpha) {
+                    const int a = source.AlphaAt(sx + x, sy + y);
+                    if (a == 0) continue;
+                    const uint32_t e = ref.ink ? ref.Apply(s, d) : s;
+                    expected.Put(dx + x, dy + y, a == 255 ? e : ref.Alpha(e, d, a));
+                } else if (f.Value(s) != ref.transparent) {
+                    expected.Put(dx + x, dy + y, ref.ink ? ref.Apply(s, d) : s);
+                }
+            } else if (ref.ink == 0) {
+                expected.Put(dx + x, dy + y, s);
+            } else if (!opaqueNoOp) {
+                expected.Put(dx + x, dy + y, ref.Apply(s, d));
+            }
+        }
+    }
+}
+
 }  // namespace kref
