@@ -21,9 +21,9 @@ void ForEachCompressedRun(const PixelInfo* destination, int destX, int destY, co
     if (width <= 0 || height <= 0 || !source->firstRow) return;
     uint8_t* d = destination->firstRow + static_cast<intptr_t>(destY) * destination->rowStep +
                  static_cast<intptr_t>(destX) * F::kBytes;
-    const uint8_t* a =
-        source->alphaFirstRow ? source->alphaFirstRow + static_cast<intptr_t>(srcY) * source->alphaRowStep + srcX
-                              : nullptr;
+    const uint8_t* a = source->alphaFirstRow
+                           ? source->alphaFirstRow + static_cast<intptr_t>(srcY) * source->alphaRowStep + srcX
+                           : nullptr;
     for (int row = 0; row < height; ++row, d += destination->rowStep) {
         ForEachRun(source->firstRow, srcY + row, source->width, F::kBytes, srcX, srcX + width,
                    [&](bool copied, int offset, int count, const uint8_t* pixels) {
@@ -41,8 +41,8 @@ inline uint32_t RunPixel(bool copied, const uint8_t* pixels, int i, uint32_t tra
 }
 
 template <class F>
-void ORVANE_CDECL CompressedTransparentCopy(const PixelInfo* destination, int destX, int destY,
-                                            const PixelInfo* source, int srcX, int srcY, int width, int height) {
+void ORVANE_CDECL CompressedTransparentCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source,
+                                            int srcX, int srcY, int width, int height) {
     const uint32_t transparent = KernelPixel<F>::Value(source->transparentPixel);
     const AlphaContext alpha = {EntriesOf(source->palette), destination->palette};
     ForEachCompressedRun<F>(destination, destX, destY, source, srcX, srcY, width, height,

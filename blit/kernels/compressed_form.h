@@ -44,7 +44,9 @@ inline void StoreWord(uint8_t* p, uint32_t v) { memcpy(p, &v, 4); }
 template <class F, class EmitRun, class EmitPixels>
 void EncodeRow(const uint8_t* row, int width, uint32_t transparent, EmitRun&& emitRun, EmitPixels&& emitPixels) {
     using K = KernelPixel<F>;
-    auto isTransparent = [&](int x) { return K::Value(K::LoadStored(row + static_cast<size_t>(x) * F::kBytes)) == transparent; };
+    auto isTransparent = [&](int x) {
+        return K::Value(K::LoadStored(row + static_cast<size_t>(x) * F::kBytes)) == transparent;
+    };
     int x = 0;
     while (x < width) {
         int skip = 0, copy = 0;
@@ -72,7 +74,8 @@ CompressedSizes MeasureCompressedSizes(const PixelInfo* info) {
     for (int y = 0; y < info->height; ++y) {
         EncodeRow<F>(
             info->firstRow + static_cast<intptr_t>(y) * info->rowStep, info->width, transparent,
-            [&](int) { ++sizes.runBytes; }, [&](const uint8_t*, int n) { sizes.pixelBytes += uint64_t(n) * F::kBytes; });
+            [&](int) { ++sizes.runBytes; },
+            [&](const uint8_t*, int n) { sizes.pixelBytes += uint64_t(n) * F::kBytes; });
     }
     sizes.total = kCompressedHeaderBytes + kCompressedRecordBytes * uint64_t(info->height > 0 ? info->height : 0) +
                   sizes.runBytes + sizes.pixelBytes + kCompressedSpareBytes;

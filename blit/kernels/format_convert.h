@@ -72,8 +72,8 @@ void ORVANE_CDECL ConvertBlock(const PixelInfo* destination, int destX, int dest
     const ConvertContext context = {EntriesOf(source->palette), destination->palette};
     uint8_t* d = destination->firstRow + static_cast<intptr_t>(destY) * destination->rowStep +
                  static_cast<intptr_t>(destX) * destination->bytesPerPixel;
-    const uint8_t* s = source->firstRow + static_cast<intptr_t>(srcY) * source->rowStep +
-                       static_cast<intptr_t>(srcX) * S::kBytes;
+    const uint8_t* s =
+        source->firstRow + static_cast<intptr_t>(srcY) * source->rowStep + static_cast<intptr_t>(srcX) * S::kBytes;
     for (int row = 0; row < height; ++row, d += destination->rowStep, s += source->rowStep) {
         convert(&context, d, s, width);
     }

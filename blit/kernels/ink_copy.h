@@ -61,8 +61,8 @@ void ORVANE_CDECL TransparentInkCopy(const PixelInfo* destination, int destX, in
 // Entry 6: every source pixel, transparent ones included, goes through the row operation; the
 // alpha plane is not consulted.
 template <class F>
-void ORVANE_CDECL OpaqueInkCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source,
-                                int srcX, int srcY, int width, int height, int ink, uint32_t param) {
+void ORVANE_CDECL OpaqueInkCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source, int srcX,
+                                int srcY, int width, int height, int ink, uint32_t param) {
     if (width <= 0 || height <= 0) return;
     const InkEffectTable* table = InkEffects(F::kIndex, destination->flags);
     InkContext context;

@@ -11,18 +11,18 @@ namespace orv::kernels {
 
 // What the setup works out once per call.
 struct InkContext {
-    uint32_t k;               // inks 1, 6, 12: the coefficient, clamped to 0..128
-    uint32_t inverse;         // 128 - k
-    uint32_t colourChannels;  // ink 6: the colour as the destination shows it, as a channel word
-    uint32_t protectedValue;  // ink 12: the protected colour as a destination pixel (8 bits: a channel word)
-    uint32_t emptyValue;      // ink 6: the destination value that counts as empty
-    uint32_t sourceValue;     // the source's transparent pixel: the source of constant runs
+    uint32_t k;                   // inks 1, 6, 12: the coefficient, clamped to 0..128
+    uint32_t inverse;             // 128 - k
+    uint32_t colourChannels;      // ink 6: the colour as the destination shows it, as a channel word
+    uint32_t protectedValue;      // ink 12: the protected colour as a destination pixel (8 bits: a channel word)
+    uint32_t emptyValue;          // ink 6: the destination value that counts as empty
+    uint32_t sourceValue;         // the source's transparent pixel: the source of constant runs
     const PALETTEENTRY* entries;  // 8 bits: the destination palette's entries
     PaletteObject* palette;       // 8 bits: the destination palette, whose cache maps colours back
 };
 
-using InkSetupFn = void (*)(InkContext* context, uint32_t param, OrvColour transparentColour,
-                            uint32_t transparentPixel, PaletteObject* palette);
+using InkSetupFn = void (*)(InkContext* context, uint32_t param, OrvColour transparentColour, uint32_t transparentPixel,
+                            PaletteObject* palette);
 using InkPixelFn = uint32_t (*)(const InkContext* context, uint32_t source, uint32_t destination);
 using InkRowFn = void (*)(const InkContext* context, const uint8_t* source, uint8_t* destination, int count);
 using InkRunFn = void (*)(const InkContext* context, uint8_t* destination, int count);

@@ -16,9 +16,13 @@
 namespace orv::kernels {
 
 // Colour value (red low) <-> channel word (blue low).
-inline uint32_t ChannelsOfColour(OrvColour c) { return ORV_BLUE(c) | (ORV_GREEN(c) << 8) | (uint32_t{ORV_RED(c)} << 16); }
+inline uint32_t ChannelsOfColour(OrvColour c) {
+    return ORV_BLUE(c) | (ORV_GREEN(c) << 8) | (uint32_t{ORV_RED(c)} << 16);
+}
 inline OrvColour ColourOfChannels(uint32_t w) { return ORV_RGB((w >> 16) & 0xFF, (w >> 8) & 0xFF, w & 0xFF); }
-inline uint32_t ChannelsOfEntry(const PALETTEENTRY& e) { return e.peBlue | (e.peGreen << 8) | (uint32_t{e.peRed} << 16); }
+inline uint32_t ChannelsOfEntry(const PALETTEENTRY& e) {
+    return e.peBlue | (e.peGreen << 8) | (uint32_t{e.peRed} << 16);
+}
 
 // The index a colour gets in a destination palette: black is always 0; any other colour takes
 // the cached index of its 15-bit key when that is non-zero, else the nearest entry, which is
@@ -63,24 +67,16 @@ template <>
 struct KernelPixel<Format15> : KernelPixel16<Format15> {
     static constexpr PackedField kFields[3] = {{10, 31}, {5, 31}, {0, 31}};
     // Each 5-bit field v becomes v << 3; bit 15 is not a colour.
-    static uint32_t Widen(uint32_t p) {
-        return ((p & 0x7C00u) << 9) | ((p & 0x03E0u) << 6) | ((p & 0x001Fu) << 3);
-    }
-    static uint32_t Narrow(uint32_t w) {
-        return ((w >> 9) & 0x7C00u) | ((w >> 6) & 0x03E0u) | ((w >> 3) & 0x001Fu);
-    }
+    static uint32_t Widen(uint32_t p) { return ((p & 0x7C00u) << 9) | ((p & 0x03E0u) << 6) | ((p & 0x001Fu) << 3); }
+    static uint32_t Narrow(uint32_t w) { return ((w >> 9) & 0x7C00u) | ((w >> 6) & 0x03E0u) | ((w >> 3) & 0x001Fu); }
 };
 
 template <>
 struct KernelPixel<Format16> : KernelPixel16<Format16> {
     static constexpr PackedField kFields[3] = {{11, 31}, {5, 63}, {0, 31}};
     // 5-bit fields v << 3, the 6-bit green v << 2.
-    static uint32_t Widen(uint32_t p) {
-        return ((p & 0xF800u) << 8) | ((p & 0x07E0u) << 5) | ((p & 0x001Fu) << 3);
-    }
-    static uint32_t Narrow(uint32_t w) {
-        return ((w >> 8) & 0xF800u) | ((w >> 5) & 0x07E0u) | ((w >> 3) & 0x001Fu);
-    }
+    static uint32_t Widen(uint32_t p) { return ((p & 0xF800u) << 8) | ((p & 0x07E0u) << 5) | ((p & 0x001Fu) << 3); }
+    static uint32_t Narrow(uint32_t w) { return ((w >> 8) & 0xF800u) | ((w >> 5) & 0x07E0u) | ((w >> 3) & 0x001Fu); }
 };
 
 template <>

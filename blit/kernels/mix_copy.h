@@ -9,8 +9,8 @@
 namespace orv::kernels {
 
 template <class F, bool kSkipTransparent>
-void MixRows(const PixelInfo* destination, int destX, int destY, const PixelInfo* source, int srcX, int srcY,
-             int width, int height, BlitMixFunction function, uint32_t user) {
+void MixRows(const PixelInfo* destination, int destX, int destY, const PixelInfo* source, int srcX, int srcY, int width,
+             int height, BlitMixFunction function, uint32_t user) {
     using K = KernelPixel<F>;
     if (width <= 0 || height <= 0 || !function) return;
     const uint32_t transparent = K::Value(source->transparentPixel);

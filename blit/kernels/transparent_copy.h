@@ -54,14 +54,15 @@ const TransparentRowKernels& TransparentRowsFor(uint32_t) {
 }
 
 template <class F>
-void ORVANE_CDECL TransparentCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source,
-                                  int srcX, int srcY, int width, int height) {
+void ORVANE_CDECL TransparentCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source, int srcX,
+                                  int srcY, int width, int height) {
     if (width <= 0 || height <= 0) return;
     const TransparentRowKernels& rows = TransparentRowsFor<F>(destination->flags);
     RowCursor at(destination, destX, destY, source, srcX, srcY, F::kBytes);
     if (at.alpha) {
         const AlphaContext context = {EntriesOf(source->palette), destination->palette};
-        for (int row = 0; row < height; ++row, at.Next()) rows.alpha(at.destination, at.source, at.alpha, width, &context);
+        for (int row = 0; row < height; ++row, at.Next())
+            rows.alpha(at.destination, at.source, at.alpha, width, &context);
     } else {
         const uint32_t transparent = KernelPixel<F>::Value(source->transparentPixel);
         for (int row = 0; row < height; ++row, at.Next()) rows.keyed(at.destination, at.source, width, transparent);

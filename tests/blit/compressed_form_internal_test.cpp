@@ -89,10 +89,10 @@ TEST(CompressedForm, RowsOfMixedRunsAndLongTransparentRuns) {
     s.info.transparentPixel = 0;
     const Compressed c(s, true);
     const uint8_t expected[] = {
-        16, 0, 0, 0, 24, 0, 0, 0,                      // row 0: runs at 16, pixels at 24
-        20, 0, 0, 0, 28, 0, 0, 0,                      // row 1: runs at 20, pixels at 28
-        1, 2, 2, 0,    0, 1, 4, 0,                     // the run bytes
-        0x11, 0x11, 0x22, 0x22, 0x33, 0x33, 0,         // the pixels, then the spare byte
+        16,   0,    0,    0,    24,   0,    0, 0,  // row 0: runs at 16, pixels at 24
+        20,   0,    0,    0,    28,   0,    0, 0,  // row 1: runs at 20, pixels at 28
+        1,    2,    2,    0,    0,    1,    4, 0,  // the run bytes
+        0x11, 0x11, 0x22, 0x22, 0x33, 0x33, 0,     // the pixels, then the spare byte
     };
     ASSERT_EQ(c.data.size(), 4 + sizeof(expected));
     EXPECT_EQ(std::vector<uint8_t>(c.data.begin() + 4, c.data.end()),
@@ -167,7 +167,8 @@ TEST(CompressedForm, RoundTripAtEveryDepth) {
             orv::CompressedRoutines(f)->opaqueCopy(&out.info, 0, 0, &c.info, 0, 0, width, 4);
             Surface expected = Normalised(s);
             for (int y = 0; y < 4; ++y)
-                for (int x = 0; x < width; ++x) ASSERT_EQ(out.Get(x, y), expected.Get(x, y)) << f << " " << x << "," << y;
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(out.Get(x, y), expected.Get(x, y)) << f << " " << x << "," << y;
         }
     }
 }
@@ -183,9 +184,9 @@ TEST(CompressedForm, CopiesFromCompressedSourcesMatchTheReference) {
             for (int ink : kInks) {
                 for (int variant = 0; variant < 4; ++variant) {
                     const bool transparent = variant & 1, alpha = variant & 2;
-                    SCOPED_TRACE(testing::Message() << "format " << f << " width " << width << " ink " << ink
-                                                    << (transparent ? " transparent" : " opaque")
-                                                    << (alpha ? " alpha" : ""));
+                    SCOPED_TRACE(testing::Message()
+                                 << "format " << f << " width " << width << " ink " << ink
+                                 << (transparent ? " transparent" : " opaque") << (alpha ? " alpha" : ""));
                     std::mt19937 random(seed++);
                     TestPalette sourcePalette(seed), destinationPalette(seed + 1);
                     Surface plain(f, width + 290, 4, false, sourcePalette.Object());
@@ -196,10 +197,12 @@ TEST(CompressedForm, CopiesFromCompressedSourcesMatchTheReference) {
                     const Compressed c(plain);
                     Surface destination(f, width + 4, 5, seed % 3 == 0, destinationPalette.Object());
                     destination.Randomise(random, t);
-                    const uint32_t param = ink == INK_BLENDKEEP ? (random() & 0xFF000000u) |
-                                                                      ColourOf(destination.Fmt().Channels(
-                                                                          destination.Get(2, 2), &destinationPalette))
-                                                                : random() % 2 ? random() % 129 : random();
+                    const uint32_t param =
+                        ink == INK_BLENDKEEP
+                            ? (random() & 0xFF000000u) |
+                                  ColourOf(destination.Fmt().Channels(destination.Get(2, 2), &destinationPalette))
+                        : random() % 2 ? random() % 129
+                                       : random();
                     const int sx = 283, sy = 1, dx = 2, dy = 1, h = 3;
                     Surface expected = destination;
                     InkReference ref{Format{f}, ink, param, t, &destinationPalette, &sourcePalette};

@@ -43,8 +43,8 @@ TEST(ConvertKernels, EveryPairOfFormatsFollowsTheConversionRules) {
         for (int to = 0; to < ORV_FORMAT_COUNT; ++to) {
             for (int width : kWidths) {
                 for (bool bottomUp : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << from << " -> " << to << " width " << width
-                                                    << (bottomUp ? " bottom-up" : ""));
+                    SCOPED_TRACE(testing::Message()
+                                 << from << " -> " << to << " width " << width << (bottomUp ? " bottom-up" : ""));
                     std::mt19937 random(seed++);
                     TestPalette sourcePalette(seed), destinationPalette(seed + 7);
                     PALETTEENTRY* dark = sourcePalette.Object()->entries;
@@ -83,8 +83,8 @@ TEST(ConvertKernels, HandWorkedConversions) {
         int from, to;
         uint32_t s, expected;
     } cases[] = {
-        {ORV_FORMAT_8, ORV_FORMAT_16, 0, 0},        // black stays the transparent value 0
-        {ORV_FORMAT_8, ORV_FORMAT_16, 9, 1},        // (1, 1, 1) packs to 0, stored as 1
+        {ORV_FORMAT_8, ORV_FORMAT_16, 0, 0},  // black stays the transparent value 0
+        {ORV_FORMAT_8, ORV_FORMAT_16, 9, 1},  // (1, 1, 1) packs to 0, stored as 1
         {ORV_FORMAT_24, ORV_FORMAT_15, 0x070707, 1},
         {ORV_FORMAT_24, ORV_FORMAT_15, 0x080000, 1 << 10},
         {ORV_FORMAT_8, ORV_FORMAT_32, 10, 0x00123456},
@@ -124,8 +124,8 @@ TEST(MixKernels, BothModesAtEveryDepthCallTheFunctionWithColours) {
     for (int f = 0; f < ORV_FORMAT_COUNT; ++f) {
         for (int width : kWidths) {
             for (bool transparent : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "format " << f << " width " << width
-                                                << (transparent ? " transparent" : " opaque"));
+                SCOPED_TRACE(testing::Message()
+                             << "format " << f << " width " << width << (transparent ? " transparent" : " opaque"));
                 std::mt19937 random(seed++);
                 TestPalette sourcePalette(seed), destinationPalette(seed + 3);
                 Surface source(f, width + 1, 3, true, sourcePalette.Object());
@@ -151,8 +151,8 @@ TEST(MixKernels, BothModesAtEveryDepthCallTheFunctionWithColours) {
                     }
                 }
                 const SurfaceRoutines* r = orv::PlainRoutines(f);
-                (transparent ? r->transparentMix : r->opaqueMix)(&destination.info, 1, 2, &source.info, 1, 0, width,
-                                                                 2, Mix, user);
+                (transparent ? r->transparentMix : r->opaqueMix)(&destination.info, 1, 2, &source.info, 1, 0, width, 2,
+                                                                 Mix, user);
                 EXPECT_TRUE(SameMemory(expected, destination));
                 destination.ExpectGuardsIntact();
                 if (HasFailure()) return;

@@ -120,9 +120,9 @@ TEST(CopyKernels, AlphaPlaneDecidesInsteadOfTheTransparentPixel) {
         int a;
         uint32_t expected;
     } cases[] = {
-        {ORV_FORMAT_24, 0xC86432, 0x204060, 128, 0x745249},  // (200+32)/2, (100+64)/2, (50+96)/2
+        {ORV_FORMAT_24, 0xC86432, 0x204060, 128, 0x745249},       // (200+32)/2, (100+64)/2, (50+96)/2
         {ORV_FORMAT_32, 0xFF00FF00u, 0x00FF00FF, 128, 0x7F7F7F},  // the fourth byte of the result is 0
-        {ORV_FORMAT_16, 0xF800, 0x001F, 128, 0x780F},  // red 248 -> 124 -> 15, blue the same
+        {ORV_FORMAT_16, 0xF800, 0x001F, 128, 0x780F},             // red 248 -> 124 -> 15, blue the same
         {ORV_FORMAT_15, 0x7C00, 0x0000, 255, 0x7C00},
         {ORV_FORMAT_24, 0x000000, 0x123456, 255, 0x000000},  // the transparent pixel 0, drawn
         {ORV_FORMAT_24, 0xABCDEF, 0x123456, 0, 0x123456},
@@ -137,6 +137,12 @@ TEST(CopyKernels, AlphaPlaneDecidesInsteadOfTheTransparentPixel) {
         orv::PlainRoutines(k.format)->transparentCopy(&destination.info, 0, 0, &source.info, 0, 0, 1, 1);
         EXPECT_EQ(destination.Get(0, 0), k.expected) << "format " << k.format << " alpha " << k.a;
     }
+}
+
+// One opaque copy serves every format: it moves width x bytes per pixel bytes per row.
+TEST(CopyKernels, OneOpaqueCopyServesEveryTable) {
+    for (int f = 1; f < ORV_FORMAT_COUNT; ++f)
+        EXPECT_EQ(orv::PlainRoutines(f)->opaqueCopy, orv::PlainRoutines(0)->opaqueCopy);
 }
 
 // The opaque copy moves whole rows, fourth bytes included, and copes with a block moved inside

@@ -153,8 +153,8 @@ struct Surface {
 
     // pitchBytes 0 gives the padded pitch; a pitch of exactly width x bytes with guard 0 makes
     // the last pixel the last byte of the allocation.
-    Surface(int formatIndex, int width, int height, bool bottomUp, PaletteObject* palette = nullptr,
-            int pitchBytes = 0, int guardBytes = 16) {
+    Surface(int formatIndex, int width, int height, bool bottomUp, PaletteObject* palette = nullptr, int pitchBytes = 0,
+            int guardBytes = 16) {
         guard = guardBytes;
         const int bytes = kBytes[formatIndex];
         const int pitch = pitchBytes ? pitchBytes : (width * bytes + 3) & ~3;
@@ -245,8 +245,9 @@ inline ::testing::AssertionResult SameMemory(const Surface& expected, const Surf
             int row = int(offset / pitch);
             if (expected.info.bottomUp) row = expected.info.height - 1 - row;
             return ::testing::AssertionFailure()
-                   << "byte " << offset << " (row " << row << ", column " << (offset % pitch) / expected.info.bytesPerPixel
-                   << ") expected 0x" << std::hex << int(expected.memory[i]) << " got 0x" << int(actual.memory[i]);
+                   << "byte " << offset << " (row " << row << ", column "
+                   << (offset % pitch) / expected.info.bytesPerPixel << ") expected 0x" << std::hex
+                   << int(expected.memory[i]) << " got 0x" << int(actual.memory[i]);
         }
     }
     return ::testing::AssertionFailure() << "sizes differ";
@@ -258,9 +259,9 @@ struct InkReference {
     Format f;
     int ink;
     uint32_t param;
-    uint32_t transparent;          // the source's transparent pixel
-    TestPalette* destination;      // 8 bits
-    const TestPalette* source;     // 8 bits
+    uint32_t transparent;       // the source's transparent pixel
+    TestPalette* destination;   // 8 bits
+    const TestPalette* source;  // 8 bits
 
     Rgb filled{};  // ink 6: the colour as the destination shows it
 
@@ -324,8 +325,7 @@ struct InkReference {
             }
             case INK_BLENDKEEP: {
                 const Rgb colour = RgbOf(param & 0xFFFFFF);
-                const bool kept =
-                    f.index == ORV_FORMAT_8 ? Of(d) == colour : f.Value(d) == f.Pixel(colour, nullptr);
+                const bool kept = f.index == ORV_FORMAT_8 ? Of(d) == colour : f.Value(d) == f.Pixel(colour, nullptr);
                 return kept ? d : Pixel(Blend(Of(s), Of(d), Clamp128(param >> 24)));
             }
             default:
