@@ -1,5 +1,5 @@
 // Test fixtures for the pixel kernels and an independent reference of their arithmetic, written
-// per channel from the documented rules (no code shared with the kernels).
+// per channel from the rules of each effect (no code shared with the kernels).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ inline OrvColour ColourOf(Rgb c) { return ORV_RGB(c.r, c.g, c.b); }
 inline Rgb RgbOf(OrvColour c) { return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; }
 
 // A 256-entry palette object for the kernels, and a twin lookup cache that the reference keeps
-// by the documented rules (seeded with every entry's key, later indices winning; black always 0;
+// by the same rules (seeded with every entry's key, later indices winning; black always 0;
 // a zero slot takes the nearest entry, which is then remembered).
 class TestPalette {
 public:
@@ -94,7 +94,7 @@ private:
     std::vector<uint8_t> twin_;
 };
 
-// Pixel values of a format and their channels, per the documented layouts.
+// Pixel values of a format and their channels, from the bit layouts.
 struct Format {
     int index;
     int Bytes() const { return kBytes[index]; }
