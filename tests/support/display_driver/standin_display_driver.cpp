@@ -6,6 +6,10 @@
 // base constructor and then given this driver's own table: a copy of the library's exported base
 // table with the slots this driver implements replaced.
 //
+// The driver does not import the library: an import would hold a reference on Orvane.dll, so that
+// freeing the library would unload neither it nor its drivers. The base entries are bound by
+// ordinal when the library starts the driver.
+//
 // Variants (compile definitions): STANDIN_INIT_FAILS (SEInitialize returns 0), STANDIN_SKIP_KIND=n
 // (no prototype of kind n), STANDIN_DEPTH=n (depth the prototypes are prepared for; 0 leaves
 // them unprepared). The variant without "SEFree" differs only in its .def.
@@ -28,10 +32,34 @@
 
 #define THISCALL __attribute__((thiscall))
 
-// The constructor of an abstract class cannot be named in C++; its import-library symbol can.
-extern "C" void THISCALL OrvaneBaseConstruct(cSurfaceImplementation* self) __asm__("__ZN22cSurfaceImplementationC1Ev");
-
 namespace {
+
+// The library's exported base entries (the header serves for the field layout only).
+using ConstructFn = void(THISCALL*)(cSurfaceImplementation* self);
+using InitFromPrototypeFn = BOOL(THISCALL*)(cSurfaceImplementation* self, const cSurfaceImplementation* prototype,
+                                            int width, int height, int pitch);
+using InitPrototypeFn = BOOL(THISCALL*)(cSurfaceImplementation* self, int depth);
+struct BaseEntries {
+    ConstructFn construct;                  // 836, the constructor
+    ConstructFn destruct;                   // 838, the destructor
+    void* const* table;                     // 842, the virtual table from its first slot
+    InitFromPrototypeFn initFromPrototype;  // 855
+    InitPrototypeFn initPrototype;          // 925, the default body
+};
+BaseEntries g_base = {};
+
+template <class T>
+bool Bind(HMODULE library, int ordinal, T* entry) {
+    *entry = reinterpret_cast<T>(GetProcAddress(library, MAKEINTRESOURCEA(ordinal)));
+    return *entry != nullptr;
+}
+
+bool BindLibrary() {
+    HMODULE library = GetModuleHandleA("Orvane.dll");
+    return library && Bind(library, 836, &g_base.construct) && Bind(library, 838, &g_base.destruct) &&
+           Bind(library, 842, &g_base.table) && Bind(library, 855, &g_base.initFromPrototype) &&
+           Bind(library, 925, &g_base.initPrototype);
+}
 
 // What a driver object holds beyond the base fields.
 struct DriverFields {
@@ -54,7 +82,7 @@ DriverFields* Fields(cSurfaceImplementation* self) {
 cSurfaceImplementation* NewObject(int kind) {
     auto* self = static_cast<cSurfaceImplementation*>(calloc(1, kObjectSize));
     if (!self) return nullptr;
-    OrvaneBaseConstruct(self);
+    g_base.construct(self);
     *reinterpret_cast<void***>(self) = g_table;
     Fields(self)->kind = kind;
     InterlockedIncrement(&g_liveObjects);
@@ -65,7 +93,7 @@ cSurfaceImplementation* NewObject(int kind) {
 cSurfaceImplementation* THISCALL DeletingDestructor(cSurfaceImplementation* self, unsigned flags) {
     free(Fields(self)->allocation);
     Fields(self)->allocation = nullptr;
-    self->~cSurfaceImplementation();
+    g_base.destruct(self);
     if (flags & 1) {
         free(self);
         InterlockedDecrement(&g_liveObjects);
@@ -81,7 +109,7 @@ cSurfaceImplementation* THISCALL CreateSimilar(cSurfaceImplementation* self, int
     if (pitch > INT32_MAX || bytes > 0x7FFFFFF0) return nullptr;
     cSurfaceImplementation* made = NewObject(Fields(self)->kind);
     if (!made) return nullptr;
-    made->InitFromPrototype(self, width, height, static_cast<int>(pitch));
+    g_base.initFromPrototype(made, self, width, height, static_cast<int>(pitch));
     void* block = malloc(static_cast<size_t>(bytes));
     if (!block) {
         DeletingDestructor(made, 1);
@@ -103,7 +131,7 @@ void Replace(int slot, F function) {
 
 void PrepareTable() {
     if (g_tableReady) return;
-    memcpy(g_table, _vtbl_cSurfaceImplementation, sizeof g_table);
+    memcpy(g_table, g_base.table, sizeof g_table);
     Replace(0, DeletingDestructor);
     Replace(2, CreateSimilar);
     Replace(15, GetType);
@@ -148,7 +176,7 @@ int __cdecl SEInitialize() {
 #else
     constexpr bool kStarts = true;
 #endif
-    if (!kStarts) return 0;
+    if (!kStarts || !BindLibrary()) return 0;
     g_typeBase = lstrcmpiA(ModuleName(), "ortkd3d8.dll") == 0 ? 13 : 9;
     PrepareTable();
     return 1;
@@ -160,7 +188,7 @@ void __cdecl SEFree() {}
 cSurfaceImplementation* __cdecl SEGetSIPrototype(int kind) {
     if (kind < 4 || kind > 7 || kind == STANDIN_SKIP_KIND || !g_tableReady) return nullptr;
     cSurfaceImplementation* prototype = NewObject(kind);
-    if (prototype && STANDIN_DEPTH != 0 && !prototype->cSurfaceImplementation::InitPrototype(STANDIN_DEPTH)) {
+    if (prototype && STANDIN_DEPTH != 0 && !g_base.initPrototype(prototype, STANDIN_DEPTH)) {
         DeletingDestructor(prototype, 1);
         return nullptr;
     }
