@@ -63,12 +63,17 @@ BOOL cDCSurface::IsDeviceOnly() { return 1; }
 HDC cDCSurface::GetDC() { return deviceContext; }
 void cDCSurface::ReleaseDC(HDC) {}
 
+// Operations take pixel coordinates, while GDI takes logical ones, which the window origin set by
+// SetOrigin shifts: the origin is added on the way to GDI and taken off on the way back.
 void cDCSurface::GetClipRect(int* x, int* y, int* w, int* h) {
     RECT box = {0, 0, 32767, 32767};
     if (deviceContext) {
         RECT got;
         int kind = GetClipBox(deviceContext, &got);
-        if (kind == SIMPLEREGION || kind == COMPLEXREGION) box = got;
+        if (kind == SIMPLEREGION || kind == COMPLEXREGION) {
+            box = got;
+            OffsetRect(&box, -originX, -originY);
+        }
     }
     if (x) *x = box.left;
     if (y) *y = box.top;
@@ -77,17 +82,17 @@ void cDCSurface::GetClipRect(int* x, int* y, int* w, int* h) {
 }
 
 void cDCSurface::SetClipRect(int x, int y, int w, int h) {
-    if (deviceContext) IntersectClipRect(deviceContext, x, y, x + w, y + h);
+    if (deviceContext) IntersectClipRect(deviceContext, x + originX, y + originY, x + originX + w, y + originY + h);
 }
 
 void cDCSurface::ResetClipRect() {}
 
 void cDCSurface::SetPixelIndex(int x, int y, uint32_t value) {
-    if (deviceContext) ::SetPixel(deviceContext, x, y, PALETTEINDEX(value & 0xFF));
+    if (deviceContext) ::SetPixel(deviceContext, x + originX, y + originY, PALETTEINDEX(value & 0xFF));
 }
 
 void cDCSurface::SetPixel(int x, int y, OrvColour colour) {
-    if (deviceContext) ::SetPixel(deviceContext, x, y, colour);
+    if (deviceContext) ::SetPixel(deviceContext, x + originX, y + originY, colour);
 }
 
 BOOL cDCSurface::GetPixelValue(int, int, uint32_t*) { return 0; }

@@ -113,6 +113,36 @@ TEST_F(WindowSurface, DrawsThroughGdiAndClipsWithTheDevice) {
     EXPECT_EQ(impl->GetOrigin(), (3u << 16) | 4u);
 }
 
+TEST_F(WindowSurface, OriginMovesLibraryAndGdiDrawingAlike) {
+    cSurfaceObject s;
+    ASSERT_NE(s.CreateForWindow(window, FALSE), nullptr);
+    HDC dc = s.implementation->GetDC();
+    Blacken();
+    s.SetOrigin(4, 3);
+    // Logical (x, y) is device pixel (x - 4, y - 3) for the library and for GDI on the context.
+    s.SetPixel(20, 20, 0x00336699);
+    SetPixelV(dc, 30, 30, 0x00996633);
+    EXPECT_EQ(Shown(16, 17), 0x00336699u);
+    EXPECT_EQ(Shown(26, 27), 0x00996633u);
+
+    int x, y, w, h;
+    s.GetClipRect(&x, &y, &w, &h);
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(y, 3);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    s.SetClipRect(14, 13, 20, 30);  // device (10, 10) to (30, 40)
+    s.GetClipRect(&x, &y, &w, &h);
+    EXPECT_EQ(x, 14);
+    EXPECT_EQ(y, 13);
+    EXPECT_EQ(w, 20);
+    EXPECT_EQ(h, 30);
+    s.SetPixel(13, 13, 0x00FFFFFF);
+    s.SetPixel(14, 13, 0x00FFFFFF);
+    EXPECT_EQ(Shown(9, 10), 0u) << "left of the clipping";
+    EXPECT_EQ(Shown(10, 10), 0x00FFFFFFu);
+}
+
 TEST_F(WindowSurface, BlitsWithDibSectionsAreBitBltCopies) {
     cSurfaceObject target, source, back;
     ASSERT_NE(target.CreateForWindow(window, FALSE), nullptr);
