@@ -99,13 +99,14 @@ BOOL cDCSurface::GetPixelValue(int, int, uint32_t*) { return 0; }
 BOOL cDCSurface::GetPixel(int, int, OrvColour*) { return 0; }
 
 BOOL cDCSurface::BlitFromDC(int x, int y, HDC source, int sx, int sy, int w, int h, int, int, int) {
-    return deviceContext && BitBlt(deviceContext, x, y, w, h, source, sx, sy, SRCCOPY);
+    return deviceContext && BitBlt(deviceContext, x + originX, y + originY, w, h, source, sx, sy, SRCCOPY);
 }
 
 BOOL cDCSurface::Blit(cSurfaceImplementation* destination, int dx, int dy, int sx, int sy, int w, int h, int, uint32_t,
                       uint32_t, uint32_t) {
     if (!destination || !deviceContext) return 0;
-    if (!destination->IsDeviceOnly()) return destination->BlitFromDC(dx, dy, deviceContext, sx, sy, w, h, 0, 0, 0);
+    if (!destination->IsDeviceOnly())
+        return destination->BlitFromDC(dx, dy, deviceContext, sx + originX, sy + originY, w, h, 0, 0, 0);
     HDC target = destination->GetDC();
     if (!target) return 0;
     if (destination->UsesDeviceOrigin() == 1) {
@@ -120,14 +121,14 @@ BOOL cDCSurface::Blit(cSurfaceImplementation* destination, int dx, int dy, int s
 }
 
 BOOL cDCSurface::StretchFromDC(int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh, int, int, int) {
-    return deviceContext && StretchBlt(deviceContext, x, y, w, h, source, sx, sy, sw, sh, SRCCOPY);
+    return deviceContext && StretchBlt(deviceContext, x + originX, y + originY, w, h, source, sx, sy, sw, sh, SRCCOPY);
 }
 
 BOOL cDCSurface::Stretch(cSurfaceImplementation* destination, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
                          int sh, int, uint32_t, uint32_t, uint32_t) {
     if (!destination || !deviceContext) return 0;
     if (!destination->IsDeviceOnly())
-        return destination->StretchFromDC(dx, dy, dw, dh, deviceContext, sx, sy, sw, sh, 0, 0, 0);
+        return destination->StretchFromDC(dx, dy, dw, dh, deviceContext, sx + originX, sy + originY, sw, sh, 0, 0, 0);
     HDC target = destination->GetDC();
     if (!target) return 0;
     if (destination->UsesDeviceOrigin() == 1) {

@@ -152,12 +152,14 @@ TEST_F(WindowSurface, BlitsWithDibSectionsAreBitBltCopies) {
         for (int x = 0; x < 16; ++x) source.SetPixel(x, y, Pattern(x, y));
     Blacken();
 
-    // Origins of both ends are applied to their contexts and cancel out of the copy.
+    // Origins of both ends are applied to their contexts and cancel out of the copies, which
+    // take pixel coordinates of both ends.
     for (int withOrigins = 0; withOrigins < 2; ++withOrigins) {
         SCOPED_TRACE(withOrigins ? "with origins" : "without origins");
         if (withOrigins) {
             source.SetOrigin(1, 2);
             target.SetOrigin(5, 7);
+            back.SetOrigin(3, 3);
         }
         ASSERT_TRUE(source.implementation->Blit(target.implementation, 30, 40, 2, 3, 10, 8, 0, 0, 0, 0));
         for (int y = 0; y < 8; ++y)
@@ -165,19 +167,22 @@ TEST_F(WindowSurface, BlitsWithDibSectionsAreBitBltCopies) {
                 ASSERT_EQ(Shown(30 + x, 40 + y), Pattern(2 + x, 3 + y)) << "at " << x << "," << y;
         EXPECT_EQ(Shown(29, 40), 0u);
         EXPECT_EQ(Shown(40, 47), 0u);
+
+        // From the window into a DIB section: the section copies the window's context into itself.
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) back.implementation->SetPixel(x, y, 0);
+        ASSERT_TRUE(target.implementation->Blit(back.implementation, 4, 5, 30, 40, 10, 8, 0, 0, 0, 0));
+        OrvColour c = 1;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                ASSERT_TRUE(back.implementation->GetPixel(4 + x, 5 + y, &c));
+                ASSERT_EQ(c, Pattern(2 + x, 3 + y)) << "at " << x << "," << y;
+            }
+        }
+        ASSERT_TRUE(back.implementation->GetPixel(3, 5, &c));
+        EXPECT_EQ(c, 0u);
         Blacken();
     }
-    target.SetOrigin(0, 0);
-    source.SetOrigin(0, 0);
-
-    // From the window into a DIB section: the section copies the window's context into itself.
-    ASSERT_TRUE(source.implementation->Blit(target.implementation, 50, 60, 0, 0, 16, 16, 0, 0, 0, 0));
-    ASSERT_TRUE(target.implementation->Blit(back.implementation, 4, 4, 50, 60, 12, 12, 0, 0, 0, 0));
-    OrvColour c = 0;
-    ASSERT_TRUE(back.GetPixel(4, 4, &c));
-    EXPECT_EQ(c, Pattern(0, 0));
-    ASSERT_TRUE(back.GetPixel(15, 15, &c));
-    EXPECT_EQ(c, Pattern(11, 11));
 }
 
 TEST(DeviceContextSurface, WrapsTheScreenOrACallersContextWithoutTakingIt) {
