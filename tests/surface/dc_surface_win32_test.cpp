@@ -195,6 +195,12 @@ TEST(DeviceContextSurface, WrapsTheScreenOrACallersContextWithoutTakingIt) {
     EXPECT_NE(screen.implementation->GetDC(), nullptr);
     screen.Clear();
 
+    // A window that does not exist gives no context: the surface stays empty.
+    cSurfaceObject none;
+    EXPECT_EQ(none.CreateForWindow(reinterpret_cast<HWND>(0x7FFF0), FALSE), nullptr);
+    EXPECT_EQ(none.status, SURFACE_ERR_NOMEM);
+    EXPECT_FALSE(none.IsValid());
+
     // A bitmap surface's context lent to a device-context surface stays the lender's.
     cSurfaceObject bitmap;
     cSurfaceObject* withContext = nullptr;
