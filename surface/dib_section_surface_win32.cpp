@@ -70,8 +70,8 @@ bool cDIBSectionSurface::MakeSection(cDIBSectionSurface* made, int w, int h, boo
     } else if (depth <= 8) {
         if (palette) {
             for (int i = 0; i < palette->count; ++i)
-                info.colours[i] = RGBQUAD{palette->entries[i].peBlue, palette->entries[i].peGreen,
-                                          palette->entries[i].peRed, 0};
+                info.colours[i] =
+                    RGBQUAD{palette->entries[i].peBlue, palette->entries[i].peGreen, palette->entries[i].peRed, 0};
         } else {
             for (int i = 0; i < 256; ++i) info.indices[i] = static_cast<WORD>(i);
             usage = DIB_PAL_COLORS;
@@ -146,10 +146,12 @@ void cDIBSectionSurface::ReleaseDC(HDC) {
     previousBitmap = nullptr;
 }
 
+// The destination position is in pixels; the own context takes it as logical, shifted by the origin.
+// The source position is the given context's own, logical.
 BOOL cDIBSectionSurface::BlitFromDC(int x, int y, HDC source, int sx, int sy, int w, int h, int, int, int) {
     HDC own = GetDC();
     if (!own) return 0;
-    BOOL ok = BitBlt(own, x, y, w, h, source, sx, sy, SRCCOPY);
+    BOOL ok = BitBlt(own, x + originX, y + originY, w, h, source, sx, sy, SRCCOPY);
     ReleaseDC(own);
     return ok;
 }
@@ -158,7 +160,7 @@ BOOL cDIBSectionSurface::StretchFromDC(int x, int y, int w, int h, HDC source, i
                                        int) {
     HDC own = GetDC();
     if (!own) return 0;
-    BOOL ok = StretchBlt(own, x, y, w, h, source, sx, sy, sw, sh, SRCCOPY);
+    BOOL ok = StretchBlt(own, x + originX, y + originY, w, h, source, sx, sy, sw, sh, SRCCOPY);
     ReleaseDC(own);
     return ok;
 }

@@ -10,7 +10,6 @@ BOOL cSurfaceImplementation::Stretch(cSurfaceImplementation*, int, int, int, int
 }
 BOOL cSurfaceImplementation::FlipHorizontal(int, int, int, int) { return 0; }
 BOOL cSurfaceImplementation::FlipVertical(int, int, int, int) { return 0; }
-BOOL cSurfaceImplementation::GetContentBounds(RECT*) { return 0; }
 BOOL cSurfaceImplementation::FillRectIndex(int, int, int, int, uint32_t) { return 0; }
 BOOL cSurfaceImplementation::FillRect(int, int, int, int, OrvColour) { return 0; }
 BOOL cSurfaceImplementation::Rotate(cSurfaceImplementation*, float, int, int, int) { return 0; }

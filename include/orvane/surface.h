@@ -289,6 +289,9 @@ public:
     static cSurfaceImplementation* GetImplementation(cSurfaceObject* object);
     cSurfaceObject* GetSharedSurface();
     BOOL IsValid();
+    BOOL CropToContent(RECT* bounds);
+    BOOL CropToContent();
+    BOOL GetContentBounds(RECT* bounds);  // pixel coordinates
 
     // Information.
     int GetWidth();

@@ -235,3 +235,36 @@ TEST(SurfaceObject, LibraryInitialisationNestsAndTheLastThreadReleasesPrototypes
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SurfaceContent, BoundsCoverWhatDiffersFromTheTransparentValue) {
+    cSurfaceObject* prototype = nullptr;
+    cSurfaceObject::GetSurfacePrototype(&prototype, 24, 0, 0);
+    cSurfaceObject s;
+    ASSERT_NE(s.Create(10, 10, prototype), nullptr);
+    for (int y = 0; y < 10; ++y) std::memset(s.Lock() + y * s.GetRowStep(), 0, 30);
+    RECT box;
+    ASSERT_TRUE(s.GetContentBounds(&box));
+    EXPECT_EQ(box.left, 9);
+    EXPECT_EQ(box.top, 9);
+    EXPECT_EQ(box.right, 1);
+    EXPECT_EQ(box.bottom, 1);
+    s.SetPixel(2, 7, 0x0000FF);
+    s.SetPixel(6, 3, 0x00FF00);
+    ASSERT_TRUE(s.GetContentBounds(&box));
+    EXPECT_EQ(box.left, 2);
+    EXPECT_EQ(box.top, 3);
+    EXPECT_EQ(box.right, 7);
+    EXPECT_EQ(box.bottom, 8);
+    // With an alpha plane the alpha decides, whatever the colours.
+    ASSERT_NE(s.CreateAlphaChannel(), nullptr);
+    s.GetAlphaChannel()[4 * s.GetAlphaRowStep() + 5] = 1;
+    ASSERT_TRUE(s.GetContentBounds(&box));
+    EXPECT_EQ(box.left, 5);
+    EXPECT_EQ(box.right, 6);
+    ASSERT_NE(s.Create(2, 2, prototype), nullptr);
+    EXPECT_FALSE(s.GetContentBounds(&box)) << "2 x 2 and smaller have no bounds";
+}
+
+}  // namespace
