@@ -78,8 +78,9 @@ uint32_t ReadPackedDib(DibByteSource& source, int size, uint8_t** out, size_t* b
         consumed += 12;
     }
 
+    // The header and masks are all there is yet; the table and rows are bounded below.
     DibLayout d;
-    if (!ReadDibLayout(reinterpret_cast<const BITMAPINFOHEADER*>(head), headBytes, DibTable::kColoursUsed, true,
+    if (!ReadDibLayout(reinterpret_cast<const BITMAPINFOHEADER*>(head), kUnknownExtent, DibTable::kColoursUsed, true,
                        false, &d))
         return SURFACE_ERR_NO_DC;
 
