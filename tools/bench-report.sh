@@ -1,45 +1,77 @@
 #!/usr/bin/env bash
-# Runs every benchmark program in BIN_DIR and prints, per case, Orvane's time beside each peer's
-# and the ratio (Orvane time / peer time: below 1 means Orvane is faster).
-#   bench-report.sh BIN_DIR [filter]   filter: a Google Benchmark regex over the benchmark names
+# Runs every bench_* program in BIN_DIR and prints, for each case, Orvane's time beside each peer's
+# and the ratio Orvane time / peer time (below 1: Orvane is faster). A case is a set of benchmarks
+# whose names differ only in one path component: "orvane", or the peer's name ("peer", "memcpy",
+# "pixman", "sdl2", "sdl2gfx", "zlib", "naive"), e.g. BM_Copy32/1024/orvane and BM_Copy32/1024/memcpy.
+# Times are the median real time of BENCH_REPETITIONS runs (default 3).
+#   tools/bench-report.sh BIN_DIR [filter]    (filter: a Google Benchmark --benchmark_filter regex)
 set -euo pipefail
-bin=${1:?bin dir}
+bin_dir=${1:?usage: bench-report.sh BIN_DIR [filter]}
 filter=${2:-}
-results=$(mktemp -d)
-trap 'rm -rf "$results"' EXIT
+repetitions=${BENCH_REPETITIONS:-3}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
 ran=0
-for b in "$bin"/bench_*; do
+for b in "$bin_dir"/bench_*; do
   [ -x "$b" ] || continue
-  "$b" --benchmark_format=json --benchmark_out_format=json --benchmark_out="$results/${b##*/}.json" \
-    ${filter:+--benchmark_filter="$filter"} >/dev/null
+  name=${b##*/}
+  echo "== running $name" >&2
+  args=(--benchmark_format=json --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true)
+  [ -n "$filter" ] && args+=(--benchmark_filter="$filter")
+  "$b" "${args[@]}" >"$out/$name.json"
   ran=$((ran + 1))
 done
 if [ "$ran" -eq 0 ]; then
-  echo "no benchmarks yet (add bench/<name>_bench.cpp)"
+  echo "no benchmarks yet (add bench/bench_<name>.cpp)"
   exit 0
 fi
-python3 - "$results" <<'PY'
-import json, pathlib, sys
-cases = {}  # case -> {who: ns}
-for path in sorted(pathlib.Path(sys.argv[1]).glob('*.json')):
-    for b in json.loads(path.read_text() or '{}').get('benchmarks', []):
-        if b.get('run_type') == 'aggregate':
+
+echo "processor: $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | sed 's/.*: //') ($(nproc) cores)"
+python3 - "$out"/*.json <<'PY'
+import json
+import sys
+
+SIDES = ('orvane', 'peer', 'memcpy', 'pixman', 'sdl2', 'sdl2gfx', 'zlib', 'naive')
+UNITS = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}
+times = {}
+for path in sys.argv[1:]:
+    with open(path) as f:
+        text = f.read()
+    if not text.strip():
+        continue
+    for b in json.loads(text).get('benchmarks', []):
+        if b.get('error_occurred'):
+            print(f"error in {b['name']}: {b.get('error_message', '')}", file=sys.stderr)
             continue
-        parts = b['name'].split('/')
-        if len(parts) < 2:
+        if b.get('run_type') == 'aggregate' and b.get('aggregate_name') != 'median':
             continue
-        case = '/'.join([parts[0]] + parts[2:])
-        scale = {'ns': 1, 'us': 1e3, 'ms': 1e6, 's': 1e9}[b.get('time_unit', 'ns')]
-        cases.setdefault(case, {})[parts[1]] = b['real_time'] * scale
-print(f"{'case':<40} {'peer':<8} {'orvane ns':>12} {'peer ns':>12} {'ratio':>7}")
-for case, times in cases.items():
-    mine = times.get('orvane')
-    for who, ns in times.items():
-        if who == 'orvane':
-            continue
-        ratio = f'{mine / ns:7.2f}' if mine else '      -'
-        shown = f'{mine:12.1f}' if mine else f"{'-':>12}"
-        print(f'{case:<40} {who:<8} {shown} {ns:12.1f} {ratio}')
-    if len(times) == 1 and mine:
-        print(f"{case:<40} {'-':<8} {mine:12.1f} {'-':>12} {'-':>7}")
+        times[b.get('run_name', b['name'])] = b['real_time'] * UNITS[b.get('time_unit', 'ns')]
+
+cases = {}
+for name, seconds in times.items():
+    parts = name.split('/')
+    for i, part in enumerate(parts):
+        if part in SIDES:
+            cases.setdefault('/'.join(parts[:i] + parts[i + 1:]), {})[part] = seconds
+            break
+
+def show(seconds):
+    for unit, scale in (('s', 1.0), ('ms', 1e-3), ('us', 1e-6)):
+        if seconds >= scale:
+            return f'{seconds / scale:.3f} {unit}'
+    return f'{seconds / 1e-9:.1f} ns'
+
+rows = []
+for case, sides in sorted(cases.items()):
+    mine = sides.get('orvane')
+    for who, seconds in sorted(sides.items()):
+        if who != 'orvane' and mine is not None:
+            rows.append((case, who, mine, seconds))
+    if mine is None or len(sides) == 1:
+        print(f'(no pair for {case})', file=sys.stderr)
+width = max([len(r[0]) for r in rows] + [9])
+print(f"{'benchmark':<{width}}  {'peer':<8}  {'orvane':>12}  {'peer time':>12}  {'ratio':>6}")
+for case, who, mine, theirs in rows:
+    print(f"{case:<{width}}  {who:<8}  {show(mine):>12}  {show(theirs):>12}  {mine / theirs:6.3f}")
 PY
