@@ -89,7 +89,7 @@ public:
     //
     // Three of these share their exported ordinals with members of other classes: one body
     // serves both names, because both return the 32-bit field at the same offset. GetHeight
-    // (offset 8) shares ordinal 518 with CEffectEx::GetFlags; GetDepth (offset 12) shares 485,
+    // (offset 8) is served at 518, 882 and 883 by CEffectEx::GetFlags; GetDepth (offset 12) shares 485,
     // 523, 559 and 570 with CInputMemFile::GetPosition; GetPalette (offset 60) shares 544 with
     // CSound::IsPaused. The field offsets below must stay where they are for that reason too.
     virtual int GetWidth() { return width; }

@@ -211,7 +211,7 @@ TEST(FilterLayout, ExportedTablesAreTheTablesOfLiveObjects) {
 TEST(FilterLayout, TableSlotsAreTheBodiesOfTheirOrdinals) {
     const struct {
         int slot, ordinal;
-    } filterSlots[] = {{2, 112}, {5, 500}, {6, 528}, {15, 704}, {19, 882}, {20, 549}, {22, 482}, {23, 607},
+    } filterSlots[] = {{2, 112}, {5, 500}, {6, 528}, {15, 704}, {20, 549}, {22, 482}, {23, 607},
                        {25, 880}, {26, 729}, {28, 538}, {29, 479}, {30, 574}, {33, 463}, {34, 514}, {38, 376},
                        {39, 706}};
     for (const auto& c : filterSlots)
@@ -234,7 +234,7 @@ TEST(FilterLayout, SharedOrdinalsAnswerForFilterObjects) {
     ASSERT_EQ(f.InitPalette(1), 1);
     for (int ordinal : {485, 523, 559, 570})
         EXPECT_EQ(reinterpret_cast<FieldOp>(Ordinal(ordinal))(&f), 24) << ordinal;
-    EXPECT_EQ(reinterpret_cast<FieldOp>(Ordinal(518))(&f), 17);
+    for (int ordinal : {518, 882, 883}) EXPECT_EQ(reinterpret_cast<FieldOp>(Ordinal(ordinal))(&f), 17) << ordinal;
     EXPECT_EQ(reinterpret_cast<FieldOp>(Ordinal(544))(&f), reinterpret_cast<intptr_t>(f.sourcePalette));
     f.alphaFlag = 1;
     EXPECT_EQ(reinterpret_cast<FieldOp>(Ordinal(358))(&f), 1);
