@@ -75,7 +75,8 @@ public:
             int got = 0;
             if (stream->ReadCounted(line.data(), static_cast<int>(line.size()), &got) != 0 && got == 0)
                 return STREAM_ERR_EOF;
-            if (pixels) ConvertLine(static_cast<uint8_t*>(pixels) + static_cast<intptr_t>(y) * pitch, line.data(), width);
+            if (pixels)
+                ConvertLine(static_cast<uint8_t*>(pixels) + static_cast<intptr_t>(y) * pitch, line.data(), width);
             if (alpha) memcpy(static_cast<uint8_t*>(alpha) + static_cast<intptr_t>(y) * alphaPitch, line.data(), width);
         }
         currentFrame = static_cast<int32_t>(static_cast<uint32_t>(currentFrame) + 1u);

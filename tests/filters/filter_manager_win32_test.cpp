@@ -54,8 +54,8 @@ typedef int(ORVANE_CDECL* LiveObjectsFunction)(void);
 
 int LiveObjects(CFilterMgr& m, int i) {
     HMODULE module = GetModuleHandleW(m.GetFilterPathAtW(i));
-    auto live = reinterpret_cast<LiveObjectsFunction>(
-        reinterpret_cast<void*>(GetProcAddress(module, "ProbeLiveObjects")));
+    auto live =
+        reinterpret_cast<LiveObjectsFunction>(reinterpret_cast<void*>(GetProcAddress(module, "ProbeLiveObjects")));
     return live ? live() : -1;
 }
 
@@ -108,8 +108,7 @@ TEST_F(ProbeManager, ListsInBothEncodingsAndEmptyListsForNone) {
     EXPECT_EQ(ListOf(manager.GetDependenciesAt(first)), (AnsiList{"one.dll"}));
     EXPECT_EQ(ListOf(manager.GetDependenciesAtW(first)), (WideList{L"one.dll"}));
     EXPECT_EQ(ListOf(manager.GetFilterExtsAtW(wide)), (WideList{L"pbw", L"\u03c9x", L"caf\u00e9"}));
-    EXPECT_EQ(ListOf(manager.GetFilterExtsAt(wide)),
-              (AnsiList{"pbw", Narrow(L"\u03c9x"), Narrow(L"caf\u00e9")}));
+    EXPECT_EQ(ListOf(manager.GetFilterExtsAt(wide)), (AnsiList{"pbw", Narrow(L"\u03c9x"), Narrow(L"caf\u00e9")}));
     EXPECT_EQ(ListOf(manager.GetDependenciesAt(wide)), (AnsiList{Narrow(L"w\u00e9.dll"), Narrow(L"\u65e5.dll")}));
     const char* const* once = manager.GetFilterExtsAt(wide);
     EXPECT_EQ(manager.GetFilterExtsAt(wide), once);
