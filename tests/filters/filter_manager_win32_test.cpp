@@ -80,6 +80,9 @@ TEST_F(ProbeManager, LoadsOnlyLibrariesWithTheRequiredExportsInPriorityOrder) {
     EXPECT_EQ(manager.FindFilter(kPrb1), 0);
     EXPECT_EQ(manager.FindFilter(ORV_FILTER_ID('N', 'O', 'N', 'E')), -1);
     EXPECT_STREQ(manager.GetFilterPathAt(1), Narrow(manager.GetFilterPathAtW(1)).c_str());
+    // The libraries that were skipped are unloaded again.
+    for (const wchar_t* skipped : {L"probe_nocreate.ift", L"probe_noid.ift", L"probe_noname.ift"})
+        EXPECT_EQ(GetModuleHandleW((ProbeDirectory() + L"\\" + skipped).c_str()), nullptr) << skipped;
 }
 
 TEST_F(ProbeManager, NamesComeFromOneFormAndConvertOnce) {
