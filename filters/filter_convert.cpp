@@ -90,19 +90,24 @@ constexpr LineConverter kRow[ORV_FORMAT_COUNT] = {Pick<Dst, orv::Format8>(), Pic
                                                   Pick<Dst, orv::Format32>()};
 
 // [output format][image format]
-constexpr const LineConverter* kConverters[ORV_FORMAT_COUNT] = {kRow<orv::Format8>, kRow<orv::Format15>,
-                                                                kRow<orv::Format16>, kRow<orv::Format24>,
-                                                                kRow<orv::Format32>};
+constexpr const LineConverter* kConverters[ORV_FORMAT_COUNT] = {
+    kRow<orv::Format8>, kRow<orv::Format15>, kRow<orv::Format16>, kRow<orv::Format24>, kRow<orv::Format32>};
 
 // The format index of a depth the conversions know, or -1.
 int FormatOf(int depth) {
     switch (depth) {
-        case 8: return ORV_FORMAT_8;
-        case 15: return ORV_FORMAT_15;
-        case 16: return ORV_FORMAT_16;
-        case 24: return ORV_FORMAT_24;
-        case 32: return ORV_FORMAT_32;
-        default: return -1;
+        case 8:
+            return ORV_FORMAT_8;
+        case 15:
+            return ORV_FORMAT_15;
+        case 16:
+            return ORV_FORMAT_16;
+        case 24:
+            return ORV_FORMAT_24;
+        case 32:
+            return ORV_FORMAT_32;
+        default:
+            return -1;
     }
 }
 
@@ -122,11 +127,24 @@ void CFilterImpl::ComputeLineSize() {
     bytesPerPixel = Saturate((int64_t{imageDepth} + 1) / 8);
     const int64_t w = width;
     switch (imageDepth) {
-        case 1: bytesPerLine = Saturate(((w + 15) & ~int64_t{15}) / 8); break;
-        case 4: bytesPerLine = Saturate((w + 1) / 2); break;
-        case 15: case 16: bytesPerLine = Saturate(2 * w); break;
-        case 24: bytesPerLine = Saturate(3 * w); break;
-        case 32: bytesPerLine = Saturate(4 * w); break;
-        default: bytesPerLine = width; break;
+        case 1:
+            bytesPerLine = Saturate(((w + 15) & ~int64_t{15}) / 8);
+            break;
+        case 4:
+            bytesPerLine = Saturate((w + 1) / 2);
+            break;
+        case 15:
+        case 16:
+            bytesPerLine = Saturate(2 * w);
+            break;
+        case 24:
+            bytesPerLine = Saturate(3 * w);
+            break;
+        case 32:
+            bytesPerLine = Saturate(4 * w);
+            break;
+        default:
+            bytesPerLine = width;
+            break;
     }
 }

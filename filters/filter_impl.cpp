@@ -129,9 +129,7 @@ int CFilterImpl::GetBounds(RECT* bounds) {
 int CFilterImpl::Reserved33() { return pluginValue33; }
 int CFilterImpl::Reserved34(int) { return pluginValue34; }
 
-int CFilterImpl::BeginSave(COutputFile*, int, int, int, int, int, int, int, int, int) {
-    return FILTER_ERR_UNSUPPORTED;
-}
+int CFilterImpl::BeginSave(COutputFile*, int, int, int, int, int, int, int, int, int) { return FILTER_ERR_UNSUPPORTED; }
 
 int CFilterImpl::WriteFrame(COutputFile*, const void*, const void*, int, int, int, int, int, int, int, int, int, int) {
     return FILTER_ERR_UNSUPPORTED;

@@ -85,8 +85,7 @@ namespace orv::filters {
 HMODULE RetainModule(const FilterEntry* entry) {
     HMODULE module = nullptr;
     if (!entry->module) return nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(entry->create),
-                            &module))
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(entry->create), &module))
         return nullptr;
     return module;
 }

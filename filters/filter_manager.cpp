@@ -52,7 +52,7 @@ CFilterMgr& CFilterMgr::operator=(const CFilterMgr& other) {
 }
 
 void* CFilterMgr::DeletingDestructor(unsigned int flags) {
-    this->~CFilterMgr();
+    this->CFilterMgr::~CFilterMgr();
     if (flags & 1) ::operator delete(this);
     return this;
 }

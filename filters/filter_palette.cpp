@@ -99,7 +99,10 @@ int CFilterImpl::SetOutputFormat(int depth, const LOGPALETTE* palette) {
             }
             break;
         }
-        case 15: case 16: case 24: case 32:
+        case 15:
+        case 16:
+        case 24:
+        case 32:
             outputDepth = depth;
             outputBytesPerPixel = (depth + 1) / 8;
             FreeBlock(reinterpret_cast<void**>(&targetPalette));
@@ -115,7 +118,10 @@ int CFilterImpl::PrepareConversion() {
     conversionNeeded = imageDepth != outputDepth;
     if (outputDepth != 8 || !targetPalette) return 1;
     switch (imageDepth) {
-        case 15: case 16: case 24: case 32: {
+        case 15:
+        case 16:
+        case 24:
+        case 32: {
             if (!inverseTable) {
                 if (!EnsureBlock(&inverseTable, kInverseBytes)) return 0;
                 rebuildInverse = 1;

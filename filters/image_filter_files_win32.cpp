@@ -14,12 +14,18 @@ namespace {
 
 int SaveDepthBit(int depth) {
     switch (depth) {
-        case 8: return FILTER_SAVE_8;
-        case 15: return FILTER_SAVE_15;
-        case 16: return FILTER_SAVE_16;
-        case 24: return FILTER_SAVE_24;
-        case 32: return FILTER_SAVE_32;
-        default: return 0;
+        case 8:
+            return FILTER_SAVE_8;
+        case 15:
+            return FILTER_SAVE_15;
+        case 16:
+            return FILTER_SAVE_16;
+        case 24:
+            return FILTER_SAVE_24;
+        case 32:
+            return FILTER_SAVE_32;
+        default:
+            return 0;
     }
 }
 
@@ -61,9 +67,8 @@ int CImageFilter::OpenFile(const char* name) {
     return wide.failed() ? FILTER_ERR_NOMEM : OpenFileW(wide.get());
 }
 
-int CImageFilter::SaveImageFileW(const OrvChar16* name, const void* pixels, int width, int height, int depth,
-                                 int pitch, const LOGPALETTE* palette, const void* alphaOrTransparent,
-                                 int alphaPitch) {
+int CImageFilter::SaveImageFileW(const OrvChar16* name, const void* pixels, int width, int height, int depth, int pitch,
+                                 const LOGPALETTE* palette, const void* alphaOrTransparent, int alphaPitch) {
     if (!filter) return FILTER_ERR_NO_FILTER;
     if (!name || !pixels || width < 1 || height < 1) return FILTER_ERR_BAD_ARG;
     int bit = SaveDepthBit(depth);
@@ -76,8 +81,7 @@ int CImageFilter::SaveImageFileW(const OrvChar16* name, const void* pixels, int 
         return FILTER_ERR_CREATE;
     }
     file->AttachHandle(handle, 4096);
-    int status =
-        filter->SaveImage(file, pixels, width, height, depth, pitch, palette, alphaOrTransparent, alphaPitch);
+    int status = filter->SaveImage(file, pixels, width, height, depth, pitch, palette, alphaOrTransparent, alphaPitch);
     // A buffered write that fails is the save's failure too.
     if (status == 0) status = static_cast<int>(file->Flush());
     // The stream goes before its handle, so that nothing it still holds is written to a closed

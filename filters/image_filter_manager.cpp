@@ -19,7 +19,7 @@ CImageFilterMgr::CImageFilterMgr(const CImageFilterMgr& other) = default;
 CImageFilterMgr::~CImageFilterMgr() { CImageFilterMgr::FreeFilters(); }
 
 void* CImageFilterMgr::DeletingDestructor(unsigned int flags) {
-    this->~CImageFilterMgr();
+    this->CImageFilterMgr::~CImageFilterMgr();
     if (flags & 1) ::operator delete(this);
     return this;
 }

@@ -1,4 +1,6 @@
 // cDCSurface: drawing straight onto a window's or the screen's device context.
+#include <new>
+
 #include "surface/gdi_surfaces.h"
 #include "surface/surface_destroy.h"
 
@@ -63,12 +65,17 @@ BOOL cDCSurface::IsDeviceOnly() { return 1; }
 HDC cDCSurface::GetDC() { return deviceContext; }
 void cDCSurface::ReleaseDC(HDC) {}
 
+// Operations take pixel coordinates, while GDI takes logical ones, which the window origin set by
+// SetOrigin shifts: the origin is added on the way to GDI and taken off on the way back.
 void cDCSurface::GetClipRect(int* x, int* y, int* w, int* h) {
     RECT box = {0, 0, 32767, 32767};
     if (deviceContext) {
         RECT got;
         int kind = GetClipBox(deviceContext, &got);
-        if (kind == SIMPLEREGION || kind == COMPLEXREGION) box = got;
+        if (kind == SIMPLEREGION || kind == COMPLEXREGION) {
+            box = got;
+            OffsetRect(&box, -originX, -originY);
+        }
     }
     if (x) *x = box.left;
     if (y) *y = box.top;
@@ -77,30 +84,31 @@ void cDCSurface::GetClipRect(int* x, int* y, int* w, int* h) {
 }
 
 void cDCSurface::SetClipRect(int x, int y, int w, int h) {
-    if (deviceContext) IntersectClipRect(deviceContext, x, y, x + w, y + h);
+    if (deviceContext) IntersectClipRect(deviceContext, x + originX, y + originY, x + originX + w, y + originY + h);
 }
 
 void cDCSurface::ResetClipRect() {}
 
 void cDCSurface::SetPixelIndex(int x, int y, uint32_t value) {
-    if (deviceContext) ::SetPixel(deviceContext, x, y, PALETTEINDEX(value & 0xFF));
+    if (deviceContext) ::SetPixel(deviceContext, x + originX, y + originY, PALETTEINDEX(value & 0xFF));
 }
 
 void cDCSurface::SetPixel(int x, int y, OrvColour colour) {
-    if (deviceContext) ::SetPixel(deviceContext, x, y, colour);
+    if (deviceContext) ::SetPixel(deviceContext, x + originX, y + originY, colour);
 }
 
 BOOL cDCSurface::GetPixelValue(int, int, uint32_t*) { return 0; }
 BOOL cDCSurface::GetPixel(int, int, OrvColour*) { return 0; }
 
 BOOL cDCSurface::BlitFromDC(int x, int y, HDC source, int sx, int sy, int w, int h, int, int, int) {
-    return deviceContext && BitBlt(deviceContext, x, y, w, h, source, sx, sy, SRCCOPY);
+    return deviceContext && BitBlt(deviceContext, x + originX, y + originY, w, h, source, sx, sy, SRCCOPY);
 }
 
 BOOL cDCSurface::Blit(cSurfaceImplementation* destination, int dx, int dy, int sx, int sy, int w, int h, int, uint32_t,
                       uint32_t, uint32_t) {
     if (!destination || !deviceContext) return 0;
-    if (!destination->IsDeviceOnly()) return destination->BlitFromDC(dx, dy, deviceContext, sx, sy, w, h, 0, 0, 0);
+    if (!destination->IsDeviceOnly())
+        return destination->BlitFromDC(dx, dy, deviceContext, sx + originX, sy + originY, w, h, 0, 0, 0);
     HDC target = destination->GetDC();
     if (!target) return 0;
     if (destination->UsesDeviceOrigin() == 1) {
@@ -115,14 +123,14 @@ BOOL cDCSurface::Blit(cSurfaceImplementation* destination, int dx, int dy, int s
 }
 
 BOOL cDCSurface::StretchFromDC(int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh, int, int, int) {
-    return deviceContext && StretchBlt(deviceContext, x, y, w, h, source, sx, sy, sw, sh, SRCCOPY);
+    return deviceContext && StretchBlt(deviceContext, x + originX, y + originY, w, h, source, sx, sy, sw, sh, SRCCOPY);
 }
 
 BOOL cDCSurface::Stretch(cSurfaceImplementation* destination, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
                          int sh, int, uint32_t, uint32_t, uint32_t) {
     if (!destination || !deviceContext) return 0;
     if (!destination->IsDeviceOnly())
-        return destination->StretchFromDC(dx, dy, dw, dh, deviceContext, sx, sy, sw, sh, 0, 0, 0);
+        return destination->StretchFromDC(dx, dy, dw, dh, deviceContext, sx + originX, sy + originY, sw, sh, 0, 0, 0);
     HDC target = destination->GetDC();
     if (!target) return 0;
     if (destination->UsesDeviceOrigin() == 1) {
@@ -150,7 +158,9 @@ BOOL cDCSurface::SetLogPalette(const LOGPALETTE*, BOOL) { return 0; }
 int cDCSurface::GetLogPalette(LOGPALETTE*) { return 0; }
 int cDCSurface::ExtraOperation(int, int, int, int) { return 0; }
 
+// Never destroyed, like the error surface and the prototypes.
 cDCSurface* orv::WindowContextClass() {
-    static cDCSurface instance;
-    return &instance;
+    alignas(cDCSurface) static unsigned char storage[sizeof(cDCSurface)];
+    static cDCSurface* instance = new (storage) cDCSurface();
+    return instance;
 }

@@ -70,8 +70,8 @@ bool cDIBSectionSurface::MakeSection(cDIBSectionSurface* made, int w, int h, boo
     } else if (depth <= 8) {
         if (palette) {
             for (int i = 0; i < palette->count; ++i)
-                info.colours[i] = RGBQUAD{palette->entries[i].peBlue, palette->entries[i].peGreen,
-                                          palette->entries[i].peRed, 0};
+                info.colours[i] =
+                    RGBQUAD{palette->entries[i].peBlue, palette->entries[i].peGreen, palette->entries[i].peRed, 0};
         } else {
             for (int i = 0; i < 256; ++i) info.indices[i] = static_cast<WORD>(i);
             usage = DIB_PAL_COLORS;
@@ -96,14 +96,20 @@ bool cDIBSectionSurface::MakeSection(cDIBSectionSurface* made, int w, int h, boo
     return true;
 }
 
-cSurfaceImplementation* cDIBSectionSurface::CreateSimilar(int w, int h) {
-    cDIBSectionSurface* made = new (std::nothrow) cDIBSectionSurface();
+template <class T>
+cSurfaceImplementation* cDIBSectionSurface::MakeSimilar(int w, int h, bool keepContext) {
+    T* made = new (std::nothrow) T();
     if (!made) return nullptr;
-    if (!MakeSection(made, w, h, false)) {
+    if (!MakeSection(made, w, h, keepContext)) {
         made->Release();
         return nullptr;
     }
+    if (keepContext) made->LoadColourTable();
     return made;
+}
+
+cSurfaceImplementation* cDIBSectionSurface::CreateSimilar(int w, int h) {
+    return MakeSimilar<cDIBSectionSurface>(w, h, false);
 }
 
 int cDIBSectionSurface::GetType() { return SURFACE_TYPE_DIBSECTION; }
@@ -146,10 +152,12 @@ void cDIBSectionSurface::ReleaseDC(HDC) {
     previousBitmap = nullptr;
 }
 
+// The destination position is in pixels; the own context takes it as logical, shifted by the origin.
+// The source position is the given context's own, logical.
 BOOL cDIBSectionSurface::BlitFromDC(int x, int y, HDC source, int sx, int sy, int w, int h, int, int, int) {
     HDC own = GetDC();
     if (!own) return 0;
-    BOOL ok = BitBlt(own, x, y, w, h, source, sx, sy, SRCCOPY);
+    BOOL ok = BitBlt(own, x + originX, y + originY, w, h, source, sx, sy, SRCCOPY);
     ReleaseDC(own);
     return ok;
 }
@@ -158,7 +166,7 @@ BOOL cDIBSectionSurface::StretchFromDC(int x, int y, int w, int h, HDC source, i
                                        int) {
     HDC own = GetDC();
     if (!own) return 0;
-    BOOL ok = StretchBlt(own, x, y, w, h, source, sx, sy, sw, sh, SRCCOPY);
+    BOOL ok = StretchBlt(own, x + originX, y + originY, w, h, source, sx, sy, sw, sh, SRCCOPY);
     ReleaseDC(own);
     return ok;
 }
@@ -227,24 +235,10 @@ BOOL cDIBSectionSurface::SetWindow(HWND w) {
 
 cSurfaceImplementation* cDIBDCSurface::DeletingDestructor(unsigned flags) { return orv::DestroySurface(this, flags); }
 
-cSurfaceImplementation* cDIBDCSurface::CreateSimilar(int w, int h) {
-    cDIBDCSurface* made = new (std::nothrow) cDIBDCSurface();
-    if (!made) return nullptr;
-    if (!MakeSection(made, w, h, true)) {
-        made->Release();
-        return nullptr;
-    }
-    made->LoadColourTable();
-    return made;
-}
+// The memory context stays for the surface's whole life, with the bitmap selected.
+cSurfaceImplementation* cDIBDCSurface::CreateSimilar(int w, int h) { return MakeSimilar<cDIBDCSurface>(w, h, true); }
 
 int cDIBDCSurface::GetType() { return SURFACE_TYPE_DIBDC; }
-
-void cDIBDCSurface::SetOrigin(int x, int y) {
-    originX = x;
-    originY = y;
-    if (memoryContext) SetWindowOrgEx(memoryContext, x, y, nullptr);
-}
 
 HDC cDIBDCSurface::GetDC() { return memoryContext; }
 void cDIBDCSurface::ReleaseDC(HDC) {}

@@ -17,30 +17,39 @@ HMODULE g_module = nullptr;
 wchar_t g_fileName[MAX_PATH] = {};
 int g_screenFormat = ORV_CODE_24BIT;
 
-// A 16-bit screen keeps the low green bit that a 15-bit screen drops.
+// A 16-bit screen is 15 or 16 bits as the display settings say. When they cannot be read, the
+// screen's top-left pixel tells: a 15-bit screen shows 0x000400 as black. (A bitmap compatible
+// with the screen cannot tell: under Wine those are 5-5-5 even on a 5-6-5 screen.)
+int SixteenBitScreenCode(HDC screen) {
+    DEVMODEW mode = {};
+    mode.dmSize = sizeof mode;
+    if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) &&
+        (mode.dmBitsPerPel == 15 || mode.dmBitsPerPel == 16))
+        return mode.dmBitsPerPel == 15 ? ORV_CODE_15BIT : ORV_CODE_16BIT;
+    COLORREF saved = GetPixel(screen, 0, 0);
+    SetPixel(screen, 0, 0, RGB(0, 4, 0));
+    COLORREF shown = GetPixel(screen, 0, 0);
+    if (saved != CLR_INVALID) SetPixel(screen, 0, 0, saved);
+    return shown == 0 ? ORV_CODE_15BIT : ORV_CODE_16BIT;
+}
+
 int MeasureScreenFormat() {
     HDC screen = GetDC(nullptr);
     if (!screen) return ORV_CODE_24BIT;
     int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
     int code = ORV_CODE_32BIT;
-    if (bits <= 8) {
+    if (bits <= 4) {
+        code = ORV_CODE_4BIT_PACKED;
+    } else if (bits <= 8) {
         code = ORV_CODE_8BIT;
-        RefreshSystemColours();
-    } else if (bits <= 16) {
-        code = ORV_CODE_16BIT;
-        HDC memory = CreateCompatibleDC(screen);
-        HBITMAP probe = CreateCompatibleBitmap(screen, 1, 1);
-        if (memory && probe) {
-            HGDIOBJ old = SelectObject(memory, probe);
-            SetPixel(memory, 0, 0, RGB(0, 4, 0));
-            if ((GetPixel(memory, 0, 0) & 0xFF00) == 0) code = ORV_CODE_15BIT;
-            SelectObject(memory, old);
-        }
-        if (probe) DeleteObject(probe);
-        if (memory) DeleteDC(memory);
+    } else if (bits <= 15) {
+        code = ORV_CODE_15BIT;
+    } else if (bits == 16) {
+        code = SixteenBitScreenCode(screen);
     } else if (bits <= 24) {
         code = ORV_CODE_24BIT;
     }
+    if (bits <= 8) RefreshSystemColours();
     ReleaseDC(nullptr, screen);
     return code;
 }

@@ -8,7 +8,7 @@ namespace orv {
 HMODULE LibraryModule();
 const wchar_t* LibraryFileName();
 
-// Application format code of the screen (3, 4, 6, 7 or 8), measured when the library loads.
+// Application format code of the screen (2, 3, 4, 6, 7 or 8), measured when the library loads.
 int ScreenFormatCode();
 
 }  // namespace orv

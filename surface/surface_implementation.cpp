@@ -37,11 +37,16 @@ cSurfaceImplementation::cSurfaceImplementation(const cSurfaceImplementation& oth
 cSurfaceImplementation& cSurfaceImplementation::operator=(const cSurfaceImplementation& other) {
     if (this == &other) return *this;
     PaletteObject* old = palette;
-    if ((flags & SURFACE_FLAG_OWNS_ALPHA) && alphaBase && alphaBase != other.alphaBase) free(alphaBase);
+    // A plane this object owns stays owned when the other shares that same plane (a copy of
+    // this one); otherwise it is freed here, as nothing else will free it.
+    bool owned = (flags & SURFACE_FLAG_OWNS_ALPHA) && alphaBase;
+    bool keepOwned = owned && alphaBase == other.alphaBase;
+    if (owned && !keepOwned) free(alphaBase);
     static_cast<PixelInfo&>(*this) = other;
     if (palette) AddRefPalette(palette);
     ReleasePalette(old);
     flags &= ~SURFACE_FLAG_OWNS_ALPHA;
+    if (keepOwned) flags |= SURFACE_FLAG_OWNS_ALPHA;
     return *this;
 }
 

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "orvane/surface.h"
+#include "surface/pixel_compare.h"
 
 namespace {
 
@@ -110,27 +111,6 @@ void cSurfaceImplementation::ReadColoursPadded(int x, int y, int w, int h, OrvCo
 
 namespace {
 
-// Whether the pixel at p differs from the surface's transparent value. At 24 bits the stored
-// bytes (blue, green, red) are compared with the transparent pixel value, which holds the same colour.
-inline bool IsOpaquePixel(const PixelInfo* s, const uint8_t* p) {
-    switch (s->bytesPerPixel) {
-        case 1:
-            return *p != static_cast<uint8_t>(s->transparentPixel);
-        case 2: {
-            uint16_t v;
-            memcpy(&v, p, 2);
-            return v != static_cast<uint16_t>(s->transparentPixel);
-        }
-        case 3:
-            return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) != (s->transparentPixel & 0xFFFFFF);
-        default: {
-            uint32_t v;
-            memcpy(&v, p, 4);
-            return v != s->transparentPixel;
-        }
-    }
-}
-
 // Shrinks a span that starts at a in one surface and at b in the other to what lies inside both.
 bool ClipSpan(int* a, int* b, int* length, int limitA, int limitB) {
     int64_t sa = *a, sb = *b, n = *length;
@@ -160,7 +140,7 @@ BOOL cSurfaceImplementation::TestOverlap(cSurfaceImplementation* other, int ox, 
             const uint8_t* a = PixelAddress(this, x, y + row);
             const uint8_t* b = PixelAddress(other, ox, oy + row);
             for (int col = 0; col < w; ++col, a += bytesPerPixel, b += bytesPerPixel) {
-                if (IsOpaquePixel(this, a) && IsOpaquePixel(other, b)) {
+                if (orv::IsOpaquePixel(this, a) && orv::IsOpaquePixel(other, b)) {
                     hit = 1;
                     break;
                 }
@@ -189,7 +169,7 @@ BOOL ScanTransparency(cSurfaceImplementation* s, bool all) {
     for (int row = 0; row < s->height && result; ++row) {
         const uint8_t* p = s->firstRow + row * s->rowStep;
         for (int col = 0; col < s->width; ++col, p += s->bytesPerPixel) {
-            if (IsOpaquePixel(s, p) == all) {
+            if (orv::IsOpaquePixel(s, p) == all) {
                 result = 0;
                 break;
             }

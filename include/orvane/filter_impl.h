@@ -28,8 +28,9 @@
 #define FILTER_SAVE_ALL 0x7C
 
 // Filter IDs are four-character codes, first character in the low byte.
-#define ORV_FILTER_ID(a, b, c, d) \
-    ((int)((uint32_t)(uint8_t)(a) | ((uint32_t)(uint8_t)(b) << 8) | ((uint32_t)(uint8_t)(c) << 16) | ((uint32_t)(uint8_t)(d) << 24)))
+#define ORV_FILTER_ID(a, b, c, d)                                                                    \
+    ((int)((uint32_t)(uint8_t)(a) | ((uint32_t)(uint8_t)(b) << 8) | ((uint32_t)(uint8_t)(c) << 16) | \
+           ((uint32_t)(uint8_t)(d) << 24)))
 // The default image writer: the code "BMP ".
 #define FILTER_ID_BMP 0x20504D42
 
@@ -48,7 +49,7 @@ public:
     // 0. Runs the destructor; bit 0 of flags also frees the memory. Returns the object. Derived
     // classes that are destroyed through this slot override it.
     virtual void* DeletingDestructor(unsigned int flags) {
-        this->~CFilterImpl();
+        this->CFilterImpl::~CFilterImpl();
         if (flags & 1) ::operator delete(this);
         return this;
     }
@@ -89,7 +90,7 @@ public:
     //
     // Three of these share their exported ordinals with members of other classes: one body
     // serves both names, because both return the 32-bit field at the same offset. GetHeight
-    // (offset 8) shares ordinal 518 with CEffectEx::GetFlags; GetDepth (offset 12) shares 485,
+    // (offset 8) is served at 518, 882 and 883 by CEffectEx::GetFlags; GetDepth (offset 12) shares 485,
     // 523, 559 and 570 with CInputMemFile::GetPosition; GetPalette (offset 60) shares 544 with
     // CSound::IsPaused. The field offsets below must stay where they are for that reason too.
     virtual int GetWidth() { return width; }
@@ -145,7 +146,6 @@ private:
     int RemapFor8BitImage();
 
 public:
-
     int32_t width;
     int32_t height;
     int32_t imageDepth;     // bits per pixel in the file
@@ -154,10 +154,10 @@ public:
     int32_t bytesPerPixel;  // for imageDepth
     int32_t alphaFlag;
     int32_t pluginReserved[3];
-    int32_t frameCount;    // 1 after construction
-    int32_t currentFrame;  // left to the plug-in
-    int32_t pluginValue34;  // what Reserved34 returns
-    int32_t pluginValue33;  // what Reserved33 returns
+    int32_t frameCount;         // 1 after construction
+    int32_t currentFrame;       // left to the plug-in
+    int32_t pluginValue34;      // what Reserved34 returns
+    int32_t pluginValue33;      // what Reserved33 returns
     LOGPALETTE* sourcePalette;  // the file's palette: 1028 bytes, owned
     int32_t conversionNeeded;
     int32_t rebuildInverse;

@@ -145,14 +145,13 @@ ORVANE_EXTERN_C {
                                               CImageFilter* context, int flags);
     // Begins the file and writes the surface as its first frame; a-d are the plug-in's.
     ORVANE_API int ORVANE_CDECL BeginAnimationSaveW(CImageFilterMgr * manager, const OrvChar16* name,
-                                                    cSurfaceObject* surface, CImageFilter* context, int a, int b,
-                                                    int c, int d);
-    ORVANE_API int ORVANE_CDECL BeginAnimationSave(CImageFilterMgr * manager, const char* name,
-                                                   cSurfaceObject* surface, CImageFilter* context, int a, int b,
-                                                   int c, int d);
+                                                    cSurfaceObject* surface, CImageFilter* context, int a, int b, int c,
+                                                    int d);
+    ORVANE_API int ORVANE_CDECL BeginAnimationSave(CImageFilterMgr * manager, const char* name, cSurfaceObject* surface,
+                                                   CImageFilter* context, int a, int b, int c, int d);
     // filterID 0: the default writer FILTER_ID_BMP.
-    ORVANE_API int ORVANE_CDECL SaveSurfaceW(CImageFilterMgr * manager, const OrvChar16* name,
-                                             cSurfaceObject* surface, int filterID);
+    ORVANE_API int ORVANE_CDECL SaveSurfaceW(CImageFilterMgr * manager, const OrvChar16* name, cSurfaceObject* surface,
+                                             int filterID);
     ORVANE_API int ORVANE_CDECL SaveSurface(CImageFilterMgr * manager, const char* name, cSurfaceObject* surface,
                                             int filterID);
     // isStill receives 1 for a still image, 0 for an animation or on failure.
@@ -162,8 +161,7 @@ ORVANE_EXTERN_C {
     ORVANE_API int ORVANE_CDECL CanLoadImageFile(CImageFilterMgr * manager, const char* name);
     // For images of depth <= 8 with a palette: copies it (at most 256 entries, count set) to out,
     // which has room for 256 entries.
-    ORVANE_API int ORVANE_CDECL GetImageFilePaletteW(CImageFilterMgr * manager, const OrvChar16* name,
-                                                     LOGPALETTE* out);
+    ORVANE_API int ORVANE_CDECL GetImageFilePaletteW(CImageFilterMgr * manager, const OrvChar16* name, LOGPALETTE* out);
     ORVANE_API int ORVANE_CDECL GetImageFilePalette(CImageFilterMgr * manager, const char* name, LOGPALETTE* out);
 #endif
 }

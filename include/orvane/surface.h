@@ -65,7 +65,11 @@ typedef void(ORVANE_CDECL* SurfaceMixCopyFn)(const PixelInfo* destination, int d
                                              BlitMixFunction function, uint32_t user);
 typedef void(ORVANE_CDECL* SurfaceConvertFn)(const PixelInfo* destination, int destX, int destY, int destRowBytes,
                                              const PixelInfo* source, int srcX, int srcY, int width, int height);
-typedef void(ORVANE_CDECL* SurfaceKernelFn)(void);  // the compressed-form entries give their own shape
+// Entry 12: the bytes the compressed form of the whole surface takes (0 when it cannot be made).
+typedef uint32_t(ORVANE_CDECL* SurfaceMeasureCompressedFn)(const PixelInfo* info);
+// Entry 13: writes the compressed form of the whole surface, leaving its first word to the caller;
+// returns the bytes written, 0 when capacity is too small.
+typedef uint32_t(ORVANE_CDECL* SurfaceWriteCompressedFn)(const PixelInfo* info, uint8_t* output, uint32_t capacity);
 
 struct SurfaceRoutines {
     SurfaceStoreColourFn storeColour;   // 0
@@ -80,8 +84,8 @@ struct SurfaceRoutines {
     SurfaceMirrorFn mirror;             // 9
     SurfaceReplaceFn replace;           // 10
     SurfaceConvertFn convert;           // 11
-    SurfaceKernelFn measureCompressed;  // 12
-    SurfaceKernelFn writeCompressed;    // 13
+    SurfaceMeasureCompressedFn measureCompressed;  // 12
+    SurfaceWriteCompressedFn writeCompressed;      // 13
 };
 
 // Implementation type codes.
@@ -237,6 +241,9 @@ public:
     void ReadColoursPadded(int x, int y, int width, int height, OrvColour* out);
     BOOL TestOverlap(cSurfaceImplementation* other, int otherX, int otherY, int x, int y, int width, int height);
     int SetAlphaChannel(const uint8_t* source, int sourceRowStep);
+    // The blit between different depths (the blit argument group, ink in the effect word).
+    BOOL BlitConvert(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY, int width,
+                     int height, int mode, uint32_t effect, uint32_t param, uint32_t flags);
 
     PixelInfo* Info() { return this; }
     const PixelInfo* Info() const { return this; }
@@ -282,6 +289,9 @@ public:
     static cSurfaceImplementation* GetImplementation(cSurfaceObject* object);
     cSurfaceObject* GetSharedSurface();
     BOOL IsValid();
+    BOOL CropToContent(RECT* bounds);
+    BOOL CropToContent();
+    BOOL GetContentBounds(RECT* bounds);  // pixel coordinates
 
     // Information.
     int GetWidth();
@@ -317,6 +327,8 @@ public:
     void SetPixelIndexFast(int x, int y, uint32_t value);
     void SetPixelFast(int x, int y, OrvColour colour);
     BOOL TestOverlap(cSurfaceObject* other, int otherX, int otherY, int x, int y, int width, int height);
+    // The 1-bit collision mask of the pixels (orvane/masks.h); its size in bytes when mask is null.
+    int BuildCollisionMask(CollisionMask* mask, uint32_t options);
 
     // Transparency and alpha channel.
     void SetTransparentColour(OrvColour colour);
@@ -345,6 +357,22 @@ public:
     void RemapFromSurfacePalette(cSurfaceObject* other);
     void TranslatePixels(const uint8_t* table);
 
+    // Blits. Destination coordinates are logical ones of the destination object, source
+    // coordinates logical ones of this object.
+    BOOL Blit(cSurfaceObject* destination, int destX, int destY, int srcX, int srcY, int width, int height, int mode,
+              uint32_t effect, uint32_t param, uint32_t flags);
+    BOOL Blit(cSurfaceObject* destination, int destX, int destY, int mode, uint32_t effect, uint32_t param,
+              uint32_t flags);
+    BOOL Blit(cSurfaceObject* destination);
+    BOOL BlitEx(cSurfaceObject* destination, float destX, float destY, int a3, int a4, int a5, int a6, int a7, int a8,
+                int a9, int a10, int a11, int a12, int a13, int a14);
+    BOOL BlitMix(cSurfaceObject* destination, int destX, int destY, int srcX, int srcY, int width, int height,
+                 int mode, BlitMixFunction function, uint32_t user);
+    BOOL BlitMix(cSurfaceObject* destination, BlitMixFunction function, uint32_t user, int mode);
+    BOOL BlitCallback(cSurfaceObject* destination, int destX, int destY, int srcX, int srcY, int width, int height,
+                      int kernelWidth, int kernelHeight, int centreX, int centreY, BlitNeighbourhoodFunction function,
+                      uint32_t user);
+
     // Driver forwarders.
     int DriverReserved2();
     int DriverReserved3();
@@ -360,6 +388,26 @@ public:
     void OnBecomeDisplay();
     void OnDisplaySurfaceChanged(int value, cSurfaceObject* other);
     void OnObjectDestroyed(int value, int value2);
+
+    // Device contexts, DIB import and export, icons (flags: include/orvane/dib.h).
+    HDC GetDC();
+    void ReleaseDC(HDC dc);
+    HRGN ClipDeviceContext(HDC dc);
+    static int RestoreDeviceClip(HDC dc, HRGN region);
+    BOOL LoadDIB(const BITMAPINFOHEADER* header, void* pixels, uint32_t flags);
+    BOOL LoadDIBResource(HMODULE module, int number, uint32_t flags);
+    BOOL LoadDIBFile(HANDLE file, int size, uint32_t flags);
+    BOOL LoadBMP(const char* name, uint32_t flags);
+    BOOL LoadBMP(const OrvChar16* name, uint32_t flags);
+    BOOL ExportDIB(BITMAPINFOHEADER* info, void* pixels, uint32_t flags);
+    BOOL SaveDIB(HANDLE file, uint32_t flags);
+    BOOL SaveBMP(const char* name, uint32_t flags);
+    BOOL SaveBMP(const OrvChar16* name, uint32_t flags);
+    int GetDIBSize();
+    HICON CreateIcon(int width, int height, OrvColour transparentColour, const POINT* hotSpot);
+    static int CopyDeviceContext(HDC source, HDC destination, int sourceX, int sourceY, int destX, int destY,
+                                 int width, int height, int destWidth, int destHeight, BOOL pumpMessages,
+                                 BOOL keepAspect);
 
     // Library functions.
     static void InitLibrary();

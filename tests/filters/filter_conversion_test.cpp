@@ -34,9 +34,12 @@ Rgb Decode(int depth, const uint8_t* p, const LOGPALETTE* palette) {
             const PALETTEENTRY& e = palette->palPalEntry[p[0]];
             return {e.peRed, e.peGreen, e.peBlue};
         }
-        case 15: return {int((v >> 7) & 0xF8), int((v >> 2) & 0xF8), int((v << 3) & 0xF8)};
-        case 16: return {int((v >> 8) & 0xF8), int((v >> 3) & 0xFC), int((v << 3) & 0xF8)};
-        default: return {p[2], p[1], p[0]};
+        case 15:
+            return {int((v >> 7) & 0xF8), int((v >> 2) & 0xF8), int((v << 3) & 0xF8)};
+        case 16:
+            return {int((v >> 8) & 0xF8), int((v >> 3) & 0xFC), int((v << 3) & 0xF8)};
+        default:
+            return {p[2], p[1], p[0]};
     }
 }
 
@@ -66,8 +69,10 @@ std::vector<uint8_t> Encode(int depth, Rgb c, const LOGPALETTE* target, std::map
             unsigned v = ((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3);
             return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
         }
-        case 24: return {uint8_t(c.b), uint8_t(c.g), uint8_t(c.r)};
-        default: return {uint8_t(c.b), uint8_t(c.g), uint8_t(c.r), 0};
+        case 24:
+            return {uint8_t(c.b), uint8_t(c.g), uint8_t(c.r)};
+        default:
+            return {uint8_t(c.b), uint8_t(c.g), uint8_t(c.r), 0};
     }
 }
 
@@ -186,8 +191,8 @@ TEST(FilterConversion, InitPaletteAndLineSizes) {
 
     const struct {
         int depth, width, line, pixel;
-    } cases[] = {{1, 1, 2, 0}, {1, 17, 4, 0}, {4, 5, 3, 0}, {8, 37, 37, 1}, {15, 7, 14, 2},
-                 {16, 9, 18, 2}, {24, 37, 111, 3}, {32, 5, 20, 4}, {12, 6, 6, 1}, {32, 0x7FFFFFFF, 0x7FFFFFFF, 4}};
+    } cases[] = {{1, 1, 2, 0},   {1, 17, 4, 0},    {4, 5, 3, 0},   {8, 37, 37, 1}, {15, 7, 14, 2},
+                 {16, 9, 18, 2}, {24, 37, 111, 3}, {32, 5, 20, 4}, {12, 6, 6, 1},  {32, 0x7FFFFFFF, 0x7FFFFFFF, 4}};
     for (const auto& c : cases) {
         f.imageDepth = c.depth;
         f.width = c.width;

@@ -28,27 +28,48 @@ struct ManagerProbe : CFilterMgr {
 
 TEST(FilterLayout, FilterImplSlotsAreInTheirFixedOrder) {
     const int slots[] = {
-        Slot(&CFilterImpl::DeletingDestructor), Slot(&CFilterImpl::Release),
-        Slot(&CFilterImpl::Reserved2),          Slot(&CFilterImpl::GetID),
-        Slot(&CFilterImpl::Reserved4),          Slot(&CFilterImpl::GetSaveDepths),
-        Slot(&CFilterImpl::Reserved6),          Slot(&CFilterImpl::SetOption),
-        Slot(&CFilterImpl::CanRead),            Slot(&CFilterImpl::ReadsImages),
-        Slot(&CFilterImpl::ReadsAnimations),    Slot(&CFilterImpl::WritesImages),
-        Slot(&CFilterImpl::WritesAnimations),   Slot(&CFilterImpl::BeginRead),
-        Slot(&CFilterImpl::ReadFrame),          Slot(&CFilterImpl::SaveImage),
-        Slot(&CFilterImpl::EndRead),            Slot(&CFilterImpl::EndWrite),
-        Slot(&CFilterImpl::GetWidth),           Slot(&CFilterImpl::GetHeight),
-        Slot(&CFilterImpl::GetLineSize),        Slot(&CFilterImpl::GetDepth),
-        Slot(&CFilterImpl::GetImageSize),       Slot(&CFilterImpl::GetPalette),
-        Slot(&CFilterImpl::GetTransparentColor), Slot(&CFilterImpl::HasAlpha),
-        Slot(&CFilterImpl::SetOutputFormat),    Slot(&CFilterImpl::IsAnimation),
-        Slot(&CFilterImpl::GetFrameCount),      Slot(&CFilterImpl::GetCurrentFrame),
-        Slot(&CFilterImpl::GetBounds),          Slot(&CFilterImpl::Reserved31),
-        Slot(&CFilterImpl::Reserved32),         Slot(&CFilterImpl::Reserved33),
-        Slot(&CFilterImpl::Reserved34),         Slot(&CFilterImpl::Reserved35),
-        Slot(&CFilterImpl::Reserved36),         Slot(&CFilterImpl::Rewind),
-        Slot(&CFilterImpl::BeginSave),          Slot(&CFilterImpl::WriteFrame),
-        Slot(&CFilterImpl::EndSave),            Slot(&FilterProbe::Appended),
+        Slot(&CFilterImpl::DeletingDestructor),
+        Slot(&CFilterImpl::Release),
+        Slot(&CFilterImpl::Reserved2),
+        Slot(&CFilterImpl::GetID),
+        Slot(&CFilterImpl::Reserved4),
+        Slot(&CFilterImpl::GetSaveDepths),
+        Slot(&CFilterImpl::Reserved6),
+        Slot(&CFilterImpl::SetOption),
+        Slot(&CFilterImpl::CanRead),
+        Slot(&CFilterImpl::ReadsImages),
+        Slot(&CFilterImpl::ReadsAnimations),
+        Slot(&CFilterImpl::WritesImages),
+        Slot(&CFilterImpl::WritesAnimations),
+        Slot(&CFilterImpl::BeginRead),
+        Slot(&CFilterImpl::ReadFrame),
+        Slot(&CFilterImpl::SaveImage),
+        Slot(&CFilterImpl::EndRead),
+        Slot(&CFilterImpl::EndWrite),
+        Slot(&CFilterImpl::GetWidth),
+        Slot(&CFilterImpl::GetHeight),
+        Slot(&CFilterImpl::GetLineSize),
+        Slot(&CFilterImpl::GetDepth),
+        Slot(&CFilterImpl::GetImageSize),
+        Slot(&CFilterImpl::GetPalette),
+        Slot(&CFilterImpl::GetTransparentColor),
+        Slot(&CFilterImpl::HasAlpha),
+        Slot(&CFilterImpl::SetOutputFormat),
+        Slot(&CFilterImpl::IsAnimation),
+        Slot(&CFilterImpl::GetFrameCount),
+        Slot(&CFilterImpl::GetCurrentFrame),
+        Slot(&CFilterImpl::GetBounds),
+        Slot(&CFilterImpl::Reserved31),
+        Slot(&CFilterImpl::Reserved32),
+        Slot(&CFilterImpl::Reserved33),
+        Slot(&CFilterImpl::Reserved34),
+        Slot(&CFilterImpl::Reserved35),
+        Slot(&CFilterImpl::Reserved36),
+        Slot(&CFilterImpl::Rewind),
+        Slot(&CFilterImpl::BeginSave),
+        Slot(&CFilterImpl::WriteFrame),
+        Slot(&CFilterImpl::EndSave),
+        Slot(&FilterProbe::Appended),
     };
     ASSERT_EQ(sizeof slots / sizeof slots[0], ORVANE_FILTER_IMPL_VIRTUAL_COUNT + 1u);
     for (int i = 0; i <= ORVANE_FILTER_IMPL_VIRTUAL_COUNT; ++i) EXPECT_EQ(slots[i], i);
@@ -56,17 +77,28 @@ TEST(FilterLayout, FilterImplSlotsAreInTheirFixedOrder) {
 
 TEST(FilterLayout, ManagerSlotsAreInTheirFixedOrderAndSharedByTheImageManager) {
     const int slots[] = {
-        Slot(&CFilterMgr::DeletingDestructor), Slot(&CFilterMgr::LoadFiltersW),
-        Slot(&CFilterMgr::LoadFilters),        Slot(&CFilterMgr::FreeFilters),
-        Slot(&CFilterMgr::Delete),             Slot(&CFilterMgr::GetFilterCount),
-        Slot(&CFilterMgr::GetFilterNameAt),    Slot(&CFilterMgr::GetFilterPathAt),
-        Slot(&CFilterMgr::GetFilterIDAt),      Slot(&CFilterMgr::FindFilter),
-        Slot(&CFilterMgr::GetFilterExtsAt),    Slot(&CFilterMgr::GetDependenciesAt),
-        Slot(&CFilterMgr::CanReadFileAt),      Slot(&CFilterMgr::CreateFilterFor),
-        Slot(&CFilterMgr::CreateFilterByID),   Slot(&CFilterMgr::CreateFilterAt),
-        Slot(&CFilterMgr::RemoveFilterAt),     Slot(&CFilterMgr::GetFilterNameAtW),
-        Slot(&CFilterMgr::GetFilterPathAtW),   Slot(&CFilterMgr::GetFilterExtsAtW),
-        Slot(&CFilterMgr::GetDependenciesAtW), Slot(&ManagerProbe::Appended),
+        Slot(&CFilterMgr::DeletingDestructor),
+        Slot(&CFilterMgr::LoadFiltersW),
+        Slot(&CFilterMgr::LoadFilters),
+        Slot(&CFilterMgr::FreeFilters),
+        Slot(&CFilterMgr::Delete),
+        Slot(&CFilterMgr::GetFilterCount),
+        Slot(&CFilterMgr::GetFilterNameAt),
+        Slot(&CFilterMgr::GetFilterPathAt),
+        Slot(&CFilterMgr::GetFilterIDAt),
+        Slot(&CFilterMgr::FindFilter),
+        Slot(&CFilterMgr::GetFilterExtsAt),
+        Slot(&CFilterMgr::GetDependenciesAt),
+        Slot(&CFilterMgr::CanReadFileAt),
+        Slot(&CFilterMgr::CreateFilterFor),
+        Slot(&CFilterMgr::CreateFilterByID),
+        Slot(&CFilterMgr::CreateFilterAt),
+        Slot(&CFilterMgr::RemoveFilterAt),
+        Slot(&CFilterMgr::GetFilterNameAtW),
+        Slot(&CFilterMgr::GetFilterPathAtW),
+        Slot(&CFilterMgr::GetFilterExtsAtW),
+        Slot(&CFilterMgr::GetDependenciesAtW),
+        Slot(&ManagerProbe::Appended),
     };
     ASSERT_EQ(sizeof slots / sizeof slots[0], ORVANE_FILTER_MGR_VIRTUAL_COUNT + 1u);
     for (int i = 0; i <= ORVANE_FILTER_MGR_VIRTUAL_COUNT; ++i) EXPECT_EQ(slots[i], i);
@@ -211,16 +243,15 @@ TEST(FilterLayout, ExportedTablesAreTheTablesOfLiveObjects) {
 TEST(FilterLayout, TableSlotsAreTheBodiesOfTheirOrdinals) {
     const struct {
         int slot, ordinal;
-    } filterSlots[] = {{2, 112}, {5, 500}, {6, 528}, {15, 704}, {19, 882}, {20, 549}, {22, 482}, {23, 607},
-                       {25, 880}, {26, 729}, {28, 538}, {29, 479}, {30, 574}, {33, 463}, {34, 514}, {38, 376},
-                       {39, 706}};
+    } filterSlots[] = {{2, 112},  {5, 500},  {6, 528},  {15, 704}, {20, 549}, {22, 482}, {23, 607}, {25, 880},
+                       {26, 729}, {28, 538}, {29, 479}, {30, 574}, {33, 463}, {34, 514}, {38, 376}, {39, 706}};
     for (const auto& c : filterSlots)
         EXPECT_EQ(_vtbl_CFilterImpl[c.slot], reinterpret_cast<void*>(Ordinal(c.ordinal))) << "slot " << c.slot;
     const struct {
         int slot, ordinal;
-    } managerSlots[] = {{1, 1052}, {2, 590}, {3, 455}, {5, 502}, {6, 511}, {7, 505}, {8, 506}, {9, 508},
-                        {10, 504}, {11, 503}, {12, 346}, {13, 382}, {14, 381}, {15, 380}, {16, 689}, {17, 1046},
-                        {18, 1045}, {19, 1044}, {20, 1043}};
+    } managerSlots[] = {{1, 1052}, {2, 590},   {3, 455},   {5, 502},   {6, 511},  {7, 505},  {8, 506},
+                        {9, 508},  {10, 504},  {11, 503},  {12, 346},  {13, 382}, {14, 381}, {15, 380},
+                        {16, 689}, {17, 1046}, {18, 1045}, {19, 1044}, {20, 1043}};
     for (const auto& c : managerSlots)
         EXPECT_EQ(_vtbl_CFilterMgr[c.slot], reinterpret_cast<void*>(Ordinal(c.ordinal))) << "slot " << c.slot;
 }
@@ -232,9 +263,8 @@ TEST(FilterLayout, SharedOrdinalsAnswerForFilterObjects) {
     f.height = 17;
     f.imageDepth = 24;
     ASSERT_EQ(f.InitPalette(1), 1);
-    for (int ordinal : {485, 523, 559, 570})
-        EXPECT_EQ(reinterpret_cast<FieldOp>(Ordinal(ordinal))(&f), 24) << ordinal;
-    EXPECT_EQ(reinterpret_cast<FieldOp>(Ordinal(518))(&f), 17);
+    for (int ordinal : {485, 523, 559, 570}) EXPECT_EQ(reinterpret_cast<FieldOp>(Ordinal(ordinal))(&f), 24) << ordinal;
+    for (int ordinal : {518, 882, 883}) EXPECT_EQ(reinterpret_cast<FieldOp>(Ordinal(ordinal))(&f), 17) << ordinal;
     EXPECT_EQ(reinterpret_cast<FieldOp>(Ordinal(544))(&f), reinterpret_cast<intptr_t>(f.sourcePalette));
     f.alphaFlag = 1;
     EXPECT_EQ(reinterpret_cast<FieldOp>(Ordinal(358))(&f), 1);

@@ -54,8 +54,8 @@ typedef int(ORVANE_CDECL* LiveObjectsFunction)(void);
 
 int LiveObjects(CFilterMgr& m, int i) {
     HMODULE module = GetModuleHandleW(m.GetFilterPathAtW(i));
-    auto live = reinterpret_cast<LiveObjectsFunction>(
-        reinterpret_cast<void*>(GetProcAddress(module, "ProbeLiveObjects")));
+    auto live =
+        reinterpret_cast<LiveObjectsFunction>(reinterpret_cast<void*>(GetProcAddress(module, "ProbeLiveObjects")));
     return live ? live() : -1;
 }
 
@@ -80,6 +80,9 @@ TEST_F(ProbeManager, LoadsOnlyLibrariesWithTheRequiredExportsInPriorityOrder) {
     EXPECT_EQ(manager.FindFilter(kPrb1), 0);
     EXPECT_EQ(manager.FindFilter(ORV_FILTER_ID('N', 'O', 'N', 'E')), -1);
     EXPECT_STREQ(manager.GetFilterPathAt(1), Narrow(manager.GetFilterPathAtW(1)).c_str());
+    // The libraries that were skipped are unloaded again.
+    for (const wchar_t* skipped : {L"probe_nocreate.ift", L"probe_noid.ift", L"probe_noname.ift"})
+        EXPECT_EQ(GetModuleHandleW((ProbeDirectory() + L"\\" + skipped).c_str()), nullptr) << skipped;
 }
 
 TEST_F(ProbeManager, NamesComeFromOneFormAndConvertOnce) {
@@ -108,8 +111,7 @@ TEST_F(ProbeManager, ListsInBothEncodingsAndEmptyListsForNone) {
     EXPECT_EQ(ListOf(manager.GetDependenciesAt(first)), (AnsiList{"one.dll"}));
     EXPECT_EQ(ListOf(manager.GetDependenciesAtW(first)), (WideList{L"one.dll"}));
     EXPECT_EQ(ListOf(manager.GetFilterExtsAtW(wide)), (WideList{L"pbw", L"\u03c9x", L"caf\u00e9"}));
-    EXPECT_EQ(ListOf(manager.GetFilterExtsAt(wide)),
-              (AnsiList{"pbw", Narrow(L"\u03c9x"), Narrow(L"caf\u00e9")}));
+    EXPECT_EQ(ListOf(manager.GetFilterExtsAt(wide)), (AnsiList{"pbw", Narrow(L"\u03c9x"), Narrow(L"caf\u00e9")}));
     EXPECT_EQ(ListOf(manager.GetDependenciesAt(wide)), (AnsiList{Narrow(L"w\u00e9.dll"), Narrow(L"\u65e5.dll")}));
     const char* const* once = manager.GetFilterExtsAt(wide);
     EXPECT_EQ(manager.GetFilterExtsAt(wide), once);

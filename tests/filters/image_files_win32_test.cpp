@@ -293,15 +293,14 @@ TEST_F(ImageFiles, ContextStatuses) {
     ASSERT_EQ(context.SelectFilterByID(kTiny24), 1);
     std::wstring refused = dir.File(L"refused.tny");
     EXPECT_EQ(context.SaveImageFileW(nullptr, pixels, 4, 4, 24, 12, nullptr, nullptr, 0), FILTER_ERR_BAD_ARG);
-    EXPECT_EQ(context.SaveImageFileW(refused.c_str(), nullptr, 4, 4, 24, 12, nullptr, nullptr, 0),
-              FILTER_ERR_BAD_ARG);
+    EXPECT_EQ(context.SaveImageFileW(refused.c_str(), nullptr, 4, 4, 24, 12, nullptr, nullptr, 0), FILTER_ERR_BAD_ARG);
     EXPECT_EQ(context.SaveImageFileW(refused.c_str(), pixels, 0, 4, 24, 12, nullptr, nullptr, 0), FILTER_ERR_BAD_ARG);
     EXPECT_EQ(context.SaveImageFileW(refused.c_str(), pixels, 4, 4, 32, 16, nullptr, nullptr, 0), FILTER_ERR_DEPTH);
     EXPECT_EQ(context.SaveImageFileW(refused.c_str(), pixels, 4, 4, 12, 16, nullptr, nullptr, 0), FILTER_ERR_DEPTH);
     EXPECT_EQ(GetFileAttributesW(refused.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(context.SaveImageFileW(dir.File(L"no such dir\\x.tny").c_str(), pixels, 4, 4, 24, 12, nullptr, nullptr,
-                                     0),
-              FILTER_ERR_CREATE);
+    EXPECT_EQ(
+        context.SaveImageFileW(dir.File(L"no such dir\\x.tny").c_str(), pixels, 4, 4, 24, 12, nullptr, nullptr, 0),
+        FILTER_ERR_CREATE);
     EXPECT_EQ(context.SelectFilterAt(-1), 0);
     EXPECT_EQ(context.SelectFilterAt(5), 0);
     EXPECT_EQ(context.GetID(), kTiny24) << "a failed selection keeps the filter";
@@ -452,8 +451,16 @@ TEST_F(ImageFiles, HostilePluginAnswersAreSurvived) {
         int openStatus;  // of OpenStream
         int loads;       // LoadImageStream's result
     } cases[] = {
-        {'W', 0, 0}, {'Z', 0, 0}, {'N', 0, 0}, {'H', 0, 0}, {'4', FILTER_ERR_BAD_DEPTH, 0},
-        {'B', static_cast<int>(STREAM_ERR_READ), 0}, {'R', 0, 0}, {'P', 0, 0}, {'Q', 0, 0}, {'F', 0, 1},
+        {'W', 0, 0},
+        {'Z', 0, 0},
+        {'N', 0, 0},
+        {'H', 0, 0},
+        {'4', FILTER_ERR_BAD_DEPTH, 0},
+        {'B', static_cast<int>(STREAM_ERR_READ), 0},
+        {'R', 0, 0},
+        {'P', 0, 0},
+        {'Q', 0, 0},
+        {'F', 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);

@@ -39,8 +39,8 @@ protected:
         out.Allocate(0);
         uint8_t* pixels = s->Lock();
         const LOGPALETTE* palette = s->GetDepth() == 8 ? reinterpret_cast<const LOGPALETTE*>(s->GetPalette()) : nullptr;
-        EXPECT_EQ(context.filter->SaveImage(&out, pixels, s->GetWidth(), s->GetHeight(), s->GetDepth(),
-                                            s->GetRowStep(), palette, nullptr, 0),
+        EXPECT_EQ(context.filter->SaveImage(&out, pixels, s->GetWidth(), s->GetHeight(), s->GetDepth(), s->GetRowStep(),
+                                            palette, nullptr, 0),
                   0);
         s->Unlock(pixels);
         std::vector<uint8_t> bytes(out.base, out.base + out.GetLength());
@@ -84,8 +84,8 @@ TEST_F(ImageStreams, TruncatedAndLyingFilesFail) {
     const struct {
         size_t offset;
         int32_t value;
-    } lies[] = {{8, 0}, {8, -1}, {8, 0x7FFFFFFF}, {12, 1 << 20}, {16, 12}, {16, 4}, {20, 0}, {20, 1 << 30},
-                {60, 257}, {60, -5}};
+    } lies[] = {{8, 0},  {8, -1}, {8, 0x7FFFFFFF}, {12, 1 << 20}, {16, 12},
+                {16, 4}, {20, 0}, {20, 1 << 30},   {60, 257},     {60, -5}};
     for (const auto& lie : lies) {
         std::vector<uint8_t> bytes = good;
         memcpy(bytes.data() + lie.offset, &lie.value, 4);

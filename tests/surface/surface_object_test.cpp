@@ -235,3 +235,66 @@ TEST(SurfaceObject, LibraryInitialisationNestsAndTheLastThreadReleasesPrototypes
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SurfaceContent, BoundsCoverWhatDiffersFromTheTransparentValue) {
+    cSurfaceObject* prototype = nullptr;
+    cSurfaceObject::GetSurfacePrototype(&prototype, 24, 0, 0);
+    cSurfaceObject s;
+    ASSERT_NE(s.Create(10, 10, prototype), nullptr);
+    for (int y = 0; y < 10; ++y) std::memset(s.Lock() + y * s.GetRowStep(), 0, 30);
+    RECT box;
+    ASSERT_TRUE(s.GetContentBounds(&box));
+    EXPECT_EQ(box.left, 9);
+    EXPECT_EQ(box.top, 9);
+    EXPECT_EQ(box.right, 1);
+    EXPECT_EQ(box.bottom, 1);
+    s.SetPixel(2, 7, 0x0000FF);
+    s.SetPixel(6, 3, 0x00FF00);
+    ASSERT_TRUE(s.GetContentBounds(&box));
+    EXPECT_EQ(box.left, 2);
+    EXPECT_EQ(box.top, 3);
+    EXPECT_EQ(box.right, 7);
+    EXPECT_EQ(box.bottom, 8);
+    // With an alpha plane the alpha decides, whatever the colours.
+    ASSERT_NE(s.CreateAlphaChannel(), nullptr);
+    s.GetAlphaChannel()[4 * s.GetAlphaRowStep() + 5] = 1;
+    ASSERT_TRUE(s.GetContentBounds(&box));
+    EXPECT_EQ(box.left, 5);
+    EXPECT_EQ(box.right, 6);
+    ASSERT_NE(s.Create(2, 2, prototype), nullptr);
+    EXPECT_FALSE(s.GetContentBounds(&box)) << "2 x 2 and smaller have no bounds";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SurfaceContent, CropToContentKeepsWhatIsShownWithItsAlpha) {
+    cSurfaceObject* prototype = nullptr;
+    cSurfaceObject::GetSurfacePrototype(&prototype, 32, 0, 0);
+    cSurfaceObject s;
+    ASSERT_NE(s.Create(12, 9, prototype), nullptr);
+    ASSERT_NE(s.CreateAlphaChannel(), nullptr);
+    s.SetPixel(3, 2, 0x00112233);
+    s.GetAlphaChannel()[2 * s.GetAlphaRowStep() + 3] = 200;
+    s.SetPixel(7, 5, 0x00445566);
+    s.GetAlphaChannel()[5 * s.GetAlphaRowStep() + 7] = 255;
+    RECT box;
+    ASSERT_TRUE(s.CropToContent(&box));
+    EXPECT_EQ(box.left, 3);
+    EXPECT_EQ(box.bottom, 6);
+    EXPECT_EQ(s.GetWidth(), 5);
+    EXPECT_EQ(s.GetHeight(), 4);
+    OrvColour c = 0;
+    ASSERT_TRUE(s.GetPixel(0, 0, &c));
+    EXPECT_EQ(c, 0x00112233u);
+    ASSERT_TRUE(s.GetPixel(4, 3, &c));
+    EXPECT_EQ(c, 0x00445566u);
+    ASSERT_TRUE(s.HasAlphaChannel());
+    EXPECT_EQ(s.GetAlphaChannel()[0], 200);
+    EXPECT_FALSE(s.CropToContent()) << "already cropped: nothing to do";
+}
+
+}  // namespace

@@ -40,12 +40,24 @@ public:
         width = height = 4;
         imageDepth = 24;
         switch (mode_) {
-            case 'W': width = height = INT_MAX; break;
-            case 'Z': width = 0; break;
-            case 'N': width = -3; break;
-            case 'H': width = height = 1 << 20; imageDepth = 32; break;
-            case '4': imageDepth = 4; break;
-            case 'B': return STREAM_ERR_READ;
+            case 'W':
+                width = height = INT_MAX;
+                break;
+            case 'Z':
+                width = 0;
+                break;
+            case 'N':
+                width = -3;
+                break;
+            case 'H':
+                width = height = 1 << 20;
+                imageDepth = 32;
+                break;
+            case '4':
+                imageDepth = 4;
+                break;
+            case 'B':
+                return STREAM_ERR_READ;
             case 'P': {
                 imageDepth = 8;
                 const size_t bytes = 4 + 300 * sizeof(PALETTEENTRY);
@@ -66,7 +78,8 @@ public:
                 frameCount = INT_MAX;
                 currentFrame = INT_MIN;
                 break;
-            default: break;
+            default:
+                break;
         }
         ComputeLineSize();
         lineSize = bytesPerLine;

@@ -100,8 +100,8 @@ public:
         rewound_ = true;
     }
 
-    int SaveImage(COutputFile* out, const void* pixels, int w, int h, int depth, int pitch,
-                  const LOGPALETTE* palette, const void* alphaOrTransparent, int alphaPitch) override {
+    int SaveImage(COutputFile* out, const void* pixels, int w, int h, int depth, int pitch, const LOGPALETTE* palette,
+                  const void* alphaOrTransparent, int alphaPitch) override {
         Header header = NewHeader(w, h, depth, 1, palette);
         if (alphaPitch != 0) {
             header.flags |= kFlagAlpha;
