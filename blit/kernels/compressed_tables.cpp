@@ -1,12 +1,18 @@
-// Routine tables of image surfaces whose pixels are stored in the compressed form. Only the copy
-// entries (3-6) can read that form; they come with the compressed-run kernels. Every other entry
-// stays null, so callers copy such an image into a plain temporary first.
-#include "orvane/surface.h"
+// Routine tables of image surfaces whose pixels are stored in the compressed form.
+#include "blit/kernels/format_tables.h"
 #include "surface/surface_classes.h"
 
 namespace {
-const SurfaceRoutines kCompressed[ORV_FORMAT_COUNT] = {};
-}
+
+using namespace orv;
+using namespace orv::kernels;
+
+constinit const SurfaceRoutines kCompressed[ORV_FORMAT_COUNT] = {
+    MakeCompressedRoutines<Format8>(),  MakeCompressedRoutines<Format15>(), MakeCompressedRoutines<Format16>(),
+    MakeCompressedRoutines<Format24>(), MakeCompressedRoutines<Format32>(),
+};
+
+}  // namespace
 
 const SurfaceRoutines* orv::CompressedRoutines(int formatIndex) {
     if (formatIndex < 0 || formatIndex >= ORV_FORMAT_COUNT) formatIndex = 0;

@@ -1,6 +1,8 @@
-// The per-format routine tables that every implementation points at (its `routines` field).
+// The per-format routine tables that every implementation points at (its `routines` field), and
+// the ink-effect tables that the effect copies look up.
 #pragma once
 
+#include "blit/kernels/ink_effects.h"
 #include "orvane/surface.h"
 
 namespace orv {
@@ -14,5 +16,11 @@ extern const SurfaceRoutines kFormat15Routines;
 extern const SurfaceRoutines kFormat16Routines;
 extern const SurfaceRoutines kFormat24Routines;
 extern const SurfaceRoutines kFormat32Routines;
+
+extern const kernels::InkEffectTable kFormat8Inks;
+extern const kernels::InkEffectTable kFormat15Inks;
+extern const kernels::InkEffectTable kFormat16Inks;
+extern const kernels::InkEffectTable kFormat24Inks;
+extern const kernels::InkEffectTable kFormat32Inks;
 
 }  // namespace orv

@@ -65,7 +65,11 @@ typedef void(ORVANE_CDECL* SurfaceMixCopyFn)(const PixelInfo* destination, int d
                                              BlitMixFunction function, uint32_t user);
 typedef void(ORVANE_CDECL* SurfaceConvertFn)(const PixelInfo* destination, int destX, int destY, int destRowBytes,
                                              const PixelInfo* source, int srcX, int srcY, int width, int height);
-typedef void(ORVANE_CDECL* SurfaceKernelFn)(void);  // the compressed-form entries give their own shape
+// Entry 12: the bytes the compressed form of the whole surface takes (0 when it cannot be made).
+typedef uint32_t(ORVANE_CDECL* SurfaceMeasureCompressedFn)(const PixelInfo* info);
+// Entry 13: writes the compressed form of the whole surface, leaving its first word to the caller;
+// returns the bytes written, 0 when capacity is too small.
+typedef uint32_t(ORVANE_CDECL* SurfaceWriteCompressedFn)(const PixelInfo* info, uint8_t* output, uint32_t capacity);
 
 struct SurfaceRoutines {
     SurfaceStoreColourFn storeColour;   // 0
@@ -80,8 +84,8 @@ struct SurfaceRoutines {
     SurfaceMirrorFn mirror;             // 9
     SurfaceReplaceFn replace;           // 10
     SurfaceConvertFn convert;           // 11
-    SurfaceKernelFn measureCompressed;  // 12
-    SurfaceKernelFn writeCompressed;    // 13
+    SurfaceMeasureCompressedFn measureCompressed;  // 12
+    SurfaceWriteCompressedFn writeCompressed;      // 13
 };
 
 // Implementation type codes.

@@ -1,0 +1,75 @@
+// Entries 4 and 6, the copies through an ink effect. The effect routines are looked up once per
+// call; an ink without routines (0, 7, 13 or out of range) draws nothing.
+#pragma once
+
+#include "blit/kernels/ink_effects.h"
+#include "blit/kernels/row_cursor.h"
+#include "blit/kernels/transparent_copy.h"
+
+namespace orv::kernels {
+
+// Runs the setup of an ink; false when the ink has no routines at this format.
+inline bool PrepareInk(const InkEffectTable* table, int ink, uint32_t param, const PixelInfo* destination,
+                       const PixelInfo* source, InkContext* context) {
+    if (!table || ink < 0 || ink >= INK_COUNT || !table->setup[ink]) return false;
+    table->setup[ink](context, param, source->transparentColour, source->transparentPixel, destination->palette);
+    return true;
+}
+
+// One pixel of a transparent ink copy with an alpha value: the effect result, then the alpha
+// blend on top of it.
+template <class F>
+inline void InkAlphaPixel(uint8_t* d, uint32_t s, uint32_t a, InkPixelFn op, const InkContext* ink,
+                          const AlphaContext* alpha) {
+    if (a == 0) return;
+    AlphaPixel<F>(d, op(ink, s, KernelPixel<F>::LoadStored(d)), a, alpha);
+}
+
+// Entry 4: every source pixel that is not transparent goes through the pixel operation.
+template <class F>
+void ORVANE_CDECL TransparentInkCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source,
+                                     int srcX, int srcY, int width, int height, int ink, uint32_t param) {
+    using K = KernelPixel<F>;
+    if (width <= 0 || height <= 0) return;
+    const InkEffectTable* table = InkEffects(F::kIndex, destination->flags);
+    InkContext context;
+    if (!PrepareInk(table, ink, param, destination, source, &context)) return;
+    const InkPixelFn op = table->pixel[ink];
+    RowCursor at(destination, destX, destY, source, srcX, srcY, F::kBytes);
+    if (at.alpha) {
+        const AlphaContext alpha = {EntriesOf(source->palette), destination->palette};
+        for (int row = 0; row < height; ++row, at.Next()) {
+            uint8_t* d = at.destination;
+            const uint8_t* s = at.source;
+            for (int i = 0; i < width; ++i, d += F::kBytes, s += F::kBytes) {
+                InkAlphaPixel<F>(d, K::LoadStored(s), at.alpha[i], op, &context, &alpha);
+            }
+        }
+    } else {
+        const uint32_t transparent = K::Value(source->transparentPixel);
+        for (int row = 0; row < height; ++row, at.Next()) {
+            uint8_t* d = at.destination;
+            const uint8_t* s = at.source;
+            for (int i = 0; i < width; ++i, d += F::kBytes, s += F::kBytes) {
+                const uint32_t v = K::LoadStored(s);
+                if (K::Value(v) != transparent) K::StoreStored(d, op(&context, v, K::LoadStored(d)));
+            }
+        }
+    }
+}
+
+// Entry 6: every source pixel, transparent ones included, goes through the row operation; the
+// alpha plane is not consulted.
+template <class F>
+void ORVANE_CDECL OpaqueInkCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source, int srcX,
+                                int srcY, int width, int height, int ink, uint32_t param) {
+    if (width <= 0 || height <= 0) return;
+    const InkEffectTable* table = InkEffects(F::kIndex, destination->flags);
+    InkContext context;
+    if (!PrepareInk(table, ink, param, destination, source, &context)) return;
+    const InkRowFn rowOperation = table->row[ink];
+    RowCursor at(destination, destX, destY, source, srcX, srcY, F::kBytes);
+    for (int row = 0; row < height; ++row, at.Next()) rowOperation(&context, at.source, at.destination, width);
+}
+
+}  // namespace orv::kernels
