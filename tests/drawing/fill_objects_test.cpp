@@ -167,7 +167,8 @@ TEST(FillObjects, MosaicsTileWithTheirOffsetAtEveryDepth) {
                         const OrvColour c = depth == 8 ? target.GetPaletteColour(10 + x + kTw * y)
                                                        : ORV_RGB(40 * x, 64 * y + 8, 8 * (x + y) + 16);
                         tile.SetPixel(x, y, c);
-                        shown[y * kTw + x] = c;
+                        // As stored: with a lookup cache, 8-bit stores may pick an entry of the same 15-bit key.
+                        shown[y * kTw + x] = tile.GetPixelFast(x, y);
                     }
                 }
                 target.FillColour(0);
