@@ -26,8 +26,8 @@ orv::ExtendedShape Boxed(orv::ShapeKind kind, int x1, int y1, int x2, int y2, CF
 
 orv::ExtendedShape Polygonal(const POINT* points, int count, CFillData* interior, int borderWidth, CFillData* border,
                              uint32_t flags, uint32_t effect, uint32_t param, BOOL filled) {
-    orv::ExtendedShape shape = Boxed(orv::ShapeKind::kPolygon, 0, 0, 0, 0, interior, borderWidth, border, flags,
-                                     effect, param, filled);
+    orv::ExtendedShape shape =
+        Boxed(orv::ShapeKind::kPolygon, 0, 0, 0, 0, interior, borderWidth, border, flags, effect, param, filled);
     shape.points = points;
     shape.count = count;
     return shape;
@@ -43,9 +43,8 @@ BOOL cSurfaceObject::DrawLineEx(int x1, int y1, int x2, int y2, int thickness, C
     return orv::ComposeShape(this, shape);
 }
 
-BOOL cSurfaceObject::DrawRectEx(int x1, int y1, int x2, int y2, CFillData* interior, int borderWidth,
-                                CFillData* border, uint32_t flags, int, uint32_t effect, uint32_t param,
-                                BOOL filled) {
+BOOL cSurfaceObject::DrawRectEx(int x1, int y1, int x2, int y2, CFillData* interior, int borderWidth, CFillData* border,
+                                uint32_t flags, int, uint32_t effect, uint32_t param, BOOL filled) {
     return orv::ComposeShape(this, Boxed(orv::ShapeKind::kRect, x1, y1, x2, y2, interior, borderWidth, border, flags,
                                          effect, param, filled));
 }
@@ -63,14 +62,13 @@ void cSurfaceObject::FillRectEx(int x1, int y1, int x2, int y2, CFillData* inter
 BOOL cSurfaceObject::DrawEllipseEx(int x1, int y1, int x2, int y2, CFillData* interior, int borderWidth,
                                    CFillData* border, uint32_t flags, int, uint32_t effect, uint32_t param,
                                    BOOL filled) {
-    return orv::ComposeShape(this, Boxed(orv::ShapeKind::kEllipse, x1, y1, x2, y2, interior, borderWidth, border,
-                                         flags, effect, param, filled));
+    return orv::ComposeShape(this, Boxed(orv::ShapeKind::kEllipse, x1, y1, x2, y2, interior, borderWidth, border, flags,
+                                         effect, param, filled));
 }
 
 void cSurfaceObject::DrawEllipseOutlineEx(int x1, int y1, int x2, int y2, int borderWidth, CFillData* border,
                                           uint32_t flags, int ignored, uint32_t effect, uint32_t param) {
-    if (borderWidth != 0)
-        DrawEllipseEx(x1, y1, x2, y2, nullptr, borderWidth, border, flags, ignored, effect, param, 0);
+    if (borderWidth != 0) DrawEllipseEx(x1, y1, x2, y2, nullptr, borderWidth, border, flags, ignored, effect, param, 0);
 }
 
 void cSurfaceObject::FillEllipseEx(int x1, int y1, int x2, int y2, CFillData* interior, uint32_t flags, int ignored,

@@ -35,9 +35,7 @@ inline int ToPixel(int logical, int origin) {
     return static_cast<int>(static_cast<uint32_t>(logical) - static_cast<uint32_t>(origin));
 }
 
-inline int ClampToInt(int64_t v) {
-    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
-}
+inline int ClampToInt(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v); }
 
 // The surface's clip rectangle in logical coordinates, as left, top, right, bottom (right and
 // bottom exclusive) in 64 bits.

@@ -20,8 +20,8 @@ inline int Distance(int a, int b) { return a > b ? a - b : b - a; }
 
 class SeedFill {
 public:
-    SeedFill(cSurfaceImplementation* surface, cSurfaceImplementation* target, OrvColour seed, OrvColour fill,
-             int index, int tolerance)
+    SeedFill(cSurfaceImplementation* surface, cSurfaceImplementation* target, OrvColour seed, OrvColour fill, int index,
+             int tolerance)
         : s_(surface), target_(target), seed_(seed), fill_(fill), index_(index), tolerance_(tolerance) {}
 
     bool Run(Segment* stack, int x, int y) {
@@ -68,7 +68,8 @@ private:
     bool Inside(int x, int y) {
         OrvColour c;
         if (!s_->GetPixel(x, y, &c)) return false;
-        if (Distance(ORV_RED(c), ORV_RED(seed_)) > tolerance_ || Distance(ORV_GREEN(c), ORV_GREEN(seed_)) > tolerance_ ||
+        if (Distance(ORV_RED(c), ORV_RED(seed_)) > tolerance_ ||
+            Distance(ORV_GREEN(c), ORV_GREEN(seed_)) > tolerance_ ||
             Distance(ORV_BLUE(c), ORV_BLUE(seed_)) > tolerance_)
             return false;
         if (target_ != s_ && !target_->GetPixel(x, y, &c)) return false;

@@ -86,8 +86,7 @@ void GradientBands(OrvColour colour1, OrvColour colour2, int64_t start, int64_t 
 // cut where the shifted pattern's next band begins. Bands that come out empty are not painted but
 // still take their colour step. Nothing is painted for an extent of 0 or less.
 template <class Paint>
-void ShiftedGradientBands(OrvColour colour1, OrvColour colour2, int64_t extent, int offset, bool noBlack,
-                          Paint paint) {
+void ShiftedGradientBands(OrvColour colour1, OrvColour colour2, int64_t extent, int offset, bool noBlack, Paint paint) {
     if (extent <= 0) return;
     GradientSteps steps(colour1, colour2);
     const double size = static_cast<double>(extent) / steps.Count();

@@ -17,10 +17,10 @@ BOOL cSurfaceObject::DrawLine(int x1, int y1, int x2, int y2, int thickness, Orv
     if (!orv::ClipSegment(&ax, &ay, &bx, &by, clip.left, clip.top, clip.right, clip.bottom)) return 1;
     if (s->depth <= 8) {
         if (!s->palette) return 1;
-        const uint32_t index = (colour & ORV_PALETTE_INDEX_FLAG)
-                                   ? colour & 0xFFu
-                                   : static_cast<uint32_t>(orv::NearestEntry(s->palette->entries, s->palette->count,
-                                                                              colour & 0xFFFFFFu));
+        const uint32_t index =
+            (colour & ORV_PALETTE_INDEX_FLAG)
+                ? colour & 0xFFu
+                : static_cast<uint32_t>(orv::NearestEntry(s->palette->entries, s->palette->count, colour & 0xFFFFFFu));
         orv::Bresenham(ax, ay, bx, by, [&](int64_t x, int64_t y) {
             s->SetPixelIndex(static_cast<int>(x - originX), static_cast<int>(y - originY), index);
         });

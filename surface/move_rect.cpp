@@ -7,9 +7,7 @@
 namespace {
 
 // start and start + length within 0..limit, with a positive length.
-bool Inside(int start, int length, int limit) {
-    return length > 0 && start >= 0 && int64_t{start} + length <= limit;
-}
+bool Inside(int start, int length, int limit) { return length > 0 && start >= 0 && int64_t{start} + length <= limit; }
 
 }  // namespace
 

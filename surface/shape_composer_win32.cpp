@@ -164,9 +164,8 @@ private:
             // One-pixel strokes are plotted, as the plain lines are.
             cSurfaceImplementation* m = mask_.implementation;
             Bresenham(LocalX(shape_.points[0].x), LocalY(shape_.points[0].y), LocalX(shape_.points[1].x),
-                      LocalY(shape_.points[1].y), [&](int64_t x, int64_t y) {
-                          m->SetPixel(static_cast<int>(x), static_cast<int>(y), kWhite);
-                      });
+                      LocalY(shape_.points[1].y),
+                      [&](int64_t x, int64_t y) { m->SetPixel(static_cast<int>(x), static_cast<int>(y), kWhite); });
             return true;
         }
         SurfaceContext context(mask_.implementation);
@@ -224,8 +223,7 @@ private:
             surface_->status = SURFACE_ERR_NOMEM;
             return false;
         }
-        for (int i = 0; i < shape_.count; ++i)
-            local[i] = POINT{LocalX(shape_.points[i].x), LocalY(shape_.points[i].y)};
+        for (int i = 0; i < shape_.count; ++i) local[i] = POINT{LocalX(shape_.points[i].x), LocalY(shape_.points[i].y)};
         const int w = shape_.width;
         {
             if (isBorder) {

@@ -121,7 +121,7 @@ int DrawTextOn(cSurfaceImplementation* s, const typename T::Char* text, int leng
                OrvColour colour, HFONT font, uint32_t effect, uint32_t param, uint32_t flags, int left, int right,
                int tab) {
     const orv::TextPath path = (format & DT_CALCRECT) ? orv::TextPath{orv::TextRoute::kDirect, 0, 0}
-                                                       : orv::ChooseTextPath(effect, param, flags);
+                                                      : orv::ChooseTextPath(effect, param, flags);
     if (path.route == orv::TextRoute::kRefused) return 0;
     if (path.route == orv::TextRoute::kInvisible) return 1;
     if (!rect) return 0;
@@ -136,12 +136,13 @@ int DrawTextOn(cSurfaceImplementation* s, const typename T::Char* text, int leng
     }
     // Black text would vanish on its own inverse: it gets the near-black background 8.
     const OrvColour background = colour ? colour ^ 0xFFFFFFu : 8;
-    orv::TemporarySurface made(MakeBackground(s, int64_t{rect->right} - rect->left,
-                                              int64_t{rect->bottom} - rect->top, background));
+    orv::TemporarySurface made(
+        MakeBackground(s, int64_t{rect->right} - rect->left, int64_t{rect->bottom} - rect->top, background));
     if (!made) return 0;
     HFONT sharp = WithoutAntialiasing(font);
     RECT local = {0, 0, made->width, made->height};
-    const int result = T::DrawOn(made.get(), text, length, &local, format, colour, sharp ? sharp : font, left, right, tab);
+    const int result =
+        T::DrawOn(made.get(), text, length, &local, format, colour, sharp ? sharp : font, left, right, tab);
     if (sharp) DeleteObject(sharp);
     if (result) Compose(s, made.get(), rect->left, rect->top, path, flags);
     return result;
@@ -174,8 +175,8 @@ int TextOutOn(cSurfaceImplementation* s, const typename T::Char* text, int lengt
         if (s->UsesDeviceOrigin() == 1) orv::UnpackOrigin(s->GetOrigin(), &ox, &oy);
         area = RECT{cx + ox, cy + oy, cx + ox + cw, cy + oy + ch};
     }
-    orv::TemporarySurface made(MakeBackground(s, int64_t{area.right} - area.left, int64_t{area.bottom} - area.top,
-                                              colour ^ 0xFFFFFFu));
+    orv::TemporarySurface made(
+        MakeBackground(s, int64_t{area.right} - area.left, int64_t{area.bottom} - area.top, colour ^ 0xFFFFFFu));
     if (!made) return 0;
     RECT local = {0, 0, made->width, made->height};
     const int result = T::OutOn(made.get(), text, length, x - area.left, y - area.top, alignment, &local, colour, font);
@@ -185,9 +186,9 @@ int TextOutOn(cSurfaceImplementation* s, const typename T::Char* text, int lengt
 
 }  // namespace
 
-int cSurfaceImplementation::TextOutW(const OrvChar16* text, int length, int x, int y, UINT alignment,
-                                     const RECT* clip, OrvColour colour, HFONT font, int, uint32_t effect,
-                                     uint32_t param, uint32_t flags) {
+int cSurfaceImplementation::TextOutW(const OrvChar16* text, int length, int x, int y, UINT alignment, const RECT* clip,
+                                     OrvColour colour, HFONT font, int, uint32_t effect, uint32_t param,
+                                     uint32_t flags) {
     return TextOutOn<Wide>(this, text, length, x, y, alignment, clip, colour, font, effect, param, flags);
 }
 
@@ -197,16 +198,16 @@ int cSurfaceImplementation::TextOutA(const char* text, int length, int x, int y,
     return TextOutOn<Ansi>(this, text, length, x, y, alignment, clip, colour, font, effect, param, flags);
 }
 
-int cSurfaceImplementation::DrawTextW(const OrvChar16* text, int length, RECT* rectangle, UINT format,
-                                      OrvColour colour, HFONT font, int, uint32_t effect, uint32_t param,
-                                      uint32_t flags, int leftMargin, int rightMargin, int tabLength) {
+int cSurfaceImplementation::DrawTextW(const OrvChar16* text, int length, RECT* rectangle, UINT format, OrvColour colour,
+                                      HFONT font, int, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin,
+                                      int rightMargin, int tabLength) {
     return DrawTextOn<Wide>(this, text, length, rectangle, format, colour, font, effect, param, flags, leftMargin,
                             rightMargin, tabLength);
 }
 
 int cSurfaceImplementation::DrawTextA(const char* text, int length, RECT* rectangle, UINT format, OrvColour colour,
-                                      HFONT font, int, uint32_t effect, uint32_t param, uint32_t flags,
-                                      int leftMargin, int rightMargin, int tabLength) {
+                                      HFONT font, int, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin,
+                                      int rightMargin, int tabLength) {
     return DrawTextOn<Ansi>(this, text, length, rectangle, format, colour, font, effect, param, flags, leftMargin,
                             rightMargin, tabLength);
 }

@@ -18,7 +18,8 @@ Points Drawn(cSurfaceObject& s, OrvColour background) {
     Points out;
     const std::vector<OrvColour> p = Pixels(s);
     for (size_t k = 0; k < p.size(); ++k)
-        if (p[k] != (background & 0xFFFFFF)) out.insert({static_cast<int>(k % s.GetWidth()), static_cast<int>(k / s.GetWidth())});
+        if (p[k] != (background & 0xFFFFFF))
+            out.insert({static_cast<int>(k % s.GetWidth()), static_cast<int>(k / s.GetWidth())});
     return out;
 }
 
@@ -134,7 +135,8 @@ TEST(ExtendedShapes, MosaicsStayAnchoredToTheShapesCorner) {
         tile.Create(3, 2, Prototype(depth));
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
-                tile.SetPixel(x, y, depth == 8 ? c.s.GetPaletteColour(20 + x + 3 * y) : ORV_RGB(64 * x + 8, 96 * y + 8, 40));
+                tile.SetPixel(x, y,
+                              depth == 8 ? c.s.GetPaletteColour(20 + x + 3 * y) : ORV_RGB(64 * x + 8, 96 * y + 8, 40));
         CFillMosaic mosaic(&tile, 1, 1);
         // Left of the clip rectangle by 4 pixels: the pattern still starts at the shape's corner.
         c.s.SetClipRect(10, 0, 27, 21);
@@ -143,7 +145,8 @@ TEST(ExtendedShapes, MosaicsStayAnchoredToTheShapesCorner) {
         EXPECT_EQ(mosaic.offsetY, 1);
         int wrong = 0;
         for (int y = 2; y < 9; ++y)
-            for (int x = 10; x < 20; ++x) wrong += c.s.GetPixelFast(x, y) != tile.GetPixelFast((x - 6) % 3, (y - 2) % 2);
+            for (int x = 10; x < 20; ++x)
+                wrong += c.s.GetPixelFast(x, y) != tile.GetPixelFast((x - 6) % 3, (y - 2) % 2);
         EXPECT_EQ(wrong, 0);
         EXPECT_EQ(c.s.GetPixelFast(9, 3), c.col.background & 0xFFFFFF);
         // Unclipped, the fill's own offset applies.

@@ -147,9 +147,7 @@ TEST(FillObjects, FlatFillsPaintLogicalRectangles) {
 
 TEST(FillObjects, MosaicsTileWithTheirOffsetAtEveryDepth) {
     constexpr int kTw = 5, kTh = 3;
-    const struct Offset {
-        int x, y;
-    } offsets[] = {{0, 0}, {2, 1}, {-1, -2}, {-13, 7}, {INT32_MIN, INT32_MAX}};
+    const struct Offset { int x, y; } offsets[] = {{0, 0}, {2, 1}, {-1, -2}, {-13, 7}, {INT32_MIN, INT32_MAX}};
     for (int depth : kDepths) {
         for (int tileDepth : {depth, 32}) {
             // Converting into 8 bits goes through the palette's lookup cache, a concern of the blits.

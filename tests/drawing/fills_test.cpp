@@ -56,8 +56,10 @@ TEST(Fills, FillRectClipsAtEveryEdgeAtEveryDepth) {
             c.s.FillColour(col.background);
             c.s.SetClipRect(5, -1, 8, 5);
             // The visible part, worked out in pixels with 64-bit sums.
-            const int64_t l = std::max<int64_t>(int64_t{k.x} - 3, 2), r = std::min<int64_t>(int64_t{k.x} - 3 + k.width, 10);
-            const int64_t t = std::max<int64_t>(int64_t{k.y} + 2, 1), b = std::min<int64_t>(int64_t{k.y} + 2 + k.height, 6);
+            const int64_t l = std::max<int64_t>(int64_t{k.x} - 3, 2),
+                          r = std::min<int64_t>(int64_t{k.x} - 3 + k.width, 10);
+            const int64_t t = std::max<int64_t>(int64_t{k.y} + 2, 1),
+                          b = std::min<int64_t>(int64_t{k.y} + 2 + k.height, 6);
             const bool visible = l < r && t < b;
             EXPECT_EQ(c.s.FillRect(k.x, k.y, k.width, k.height, col.ink), visible ? 1 : 0);
             EXPECT_EQ(Picture(c.s, {col.background, col.ink}),
@@ -84,7 +86,8 @@ TEST(Fills, WholeSurfaceFillsAndComponents) {
         s.FillColour(0);
         s.SetClipRect(2, 1, 3, 1);
         EXPECT_TRUE(s.FillColour(col.ink)) << "within the clip rectangle";
-        EXPECT_EQ(Picture(s, {0, col.ink}), Expected(9, 3, [](int x, int y) { return x >= 2 && x < 5 && y == 1 ? 'A' : '.'; }));
+        EXPECT_EQ(Picture(s, {0, col.ink}),
+                  Expected(9, 3, [](int x, int y) { return x >= 2 && x < 5 && y == 1 ? 'A' : '.'; }));
         s.ResetClipRect();
         EXPECT_TRUE(s.FillRGB(ORV_RED(col.other), ORV_GREEN(col.other), ORV_BLUE(col.other)));
         EXPECT_EQ(Picture(s, {col.other}), Expected(9, 3, [](int, int) { return '.'; }));
@@ -143,8 +146,7 @@ TEST(Fills, ReplaceColourCoversTheWholeSurfaceWhateverTheClip) {
         s.SetClipRect(10, 2, 1, 1);
         EXPECT_TRUE(s.ReplaceColour(col.other, col.ink));
         s.ResetClipRect();
-        EXPECT_EQ(Picture(s, {col.background, col.other}),
-                  Expected(37, 5, [](int x, int y) {
+        EXPECT_EQ(Picture(s, {col.background, col.other}), Expected(37, 5, [](int x, int y) {
                       return (x >= 3 && x < 33 && y >= 1 && y < 4) || (x == 36 && y == 4) ? 'A' : '.';
                   }));
     }
@@ -166,7 +168,8 @@ TEST(Fills, ReplaceColourAtSixteenBitsComparesStoredValues) {
 void Paint(cSurfaceObject& s) {
     for (int y = 0; y < s.GetHeight(); ++y)
         for (int x = 0; x < s.GetWidth(); ++x)
-            s.GetDepth() == 8 ? s.SetPixelIndex(x, y, 1 + (x + 9 * y) % 250) : s.SetPixel(x, y, ORV_RGB(8 * x, 8 * y, 8 * (x + y)));
+            s.GetDepth() == 8 ? s.SetPixelIndex(x, y, 1 + (x + 9 * y) % 250)
+                              : s.SetPixel(x, y, ORV_RGB(8 * x, 8 * y, 8 * (x + y)));
 }
 
 TEST(Fills, MoveRectWithOverlapEqualsACopyThroughATemporary) {
@@ -181,7 +184,8 @@ TEST(Fills, MoveRectWithOverlapEqualsACopyThroughATemporary) {
                 const std::vector<OrvColour> before = Pixels(s);
                 std::vector<OrvColour> reference = before;
                 for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) reference[(sy + dy + y) * kW + sx + dx + x] = before[(sy + y) * kW + sx + x];
+                    for (int x = 0; x < w; ++x)
+                        reference[(sy + dy + y) * kW + sx + dx + x] = before[(sy + y) * kW + sx + x];
                 // Pixel coordinates, and the surface bounds rather than the clip rectangle.
                 s.SetOrigin(50, 50);
                 s.SetClipRect(50, 50, 1, 1);
@@ -198,10 +202,14 @@ TEST(Fills, MoveRectRefusesBlocksOutsideTheSurface) {
         const char* what;
         int dx, dy, sx, sy, w, h;
     } cases[] = {
-        {"negative width", 4, 0, 5, 0, -3, 2},     {"negative height", 0, 4, 0, 5, 2, -3},
-        {"zero width", 0, 0, 1, 1, 0, 2},          {"source past the right", 0, 0, 5, 0, 5, 1},
-        {"destination past the bottom", 0, 4, 0, 0, 1, 5}, {"negative source", 0, 0, -1, 0, 2, 2},
-        {"negative destination", 0, -1, 0, 0, 2, 2},      {"a width whose sum overflows", 1, 0, 1, 0, INT_MAX, 1},
+        {"negative width", 4, 0, 5, 0, -3, 2},
+        {"negative height", 0, 4, 0, 5, 2, -3},
+        {"zero width", 0, 0, 1, 1, 0, 2},
+        {"source past the right", 0, 0, 5, 0, 5, 1},
+        {"destination past the bottom", 0, 4, 0, 0, 1, 5},
+        {"negative source", 0, 0, -1, 0, 2, 2},
+        {"negative destination", 0, -1, 0, 0, 2, 2},
+        {"a width whose sum overflows", 1, 0, 1, 0, INT_MAX, 1},
         {"a height whose sum overflows", 0, 1, 0, 1, 1, INT_MAX},
     };
     cSurfaceObject s;

@@ -75,7 +75,8 @@ TEST(FloodFill, FillsEveryCorridorOfAMazeAndNothingElse) {
         s.Create(Maze::kWidth, Maze::kSize, Prototype(depth));
         const Colours col = ColoursOf(s);
         for (int y = 0; y < Maze::kSize; ++y)
-            for (int x = 0; x < Maze::kWidth; ++x) s.SetPixel(x, y, maze.open[y * Maze::kWidth + x] ? col.background : col.ink);
+            for (int x = 0; x < Maze::kWidth; ++x)
+                s.SetPixel(x, y, maze.open[y * Maze::kWidth + x] ? col.background : col.ink);
         s.SetOrigin(-7, 4);
         int l = 0, t = 0, r = 0, b = 0;
         ASSERT_TRUE(s.FloodFill(1 - 7, 1 + 4, &l, &t, &r, &b, col.other, 0, 0, 0, 0, 0));
@@ -133,7 +134,8 @@ TEST(FloodFill, NothingToFillLeavesTheBoxAtTheSeed) {
     s.FillColour(0xF8FCF8);
     s.SetOrigin(10, 10);
     int l = -1, t = -1, r = -1, b = -1;
-    EXPECT_FALSE(s.FloodFill(12, 13, &l, &t, &r, &b, 0xFFFFFF, 0, 0, 0, 0, 0)) << "white is stored as the seed's colour";
+    EXPECT_FALSE(s.FloodFill(12, 13, &l, &t, &r, &b, 0xFFFFFF, 0, 0, 0, 0, 0))
+        << "white is stored as the seed's colour";
     EXPECT_EQ(l, 12);
     EXPECT_EQ(t, 13);
     EXPECT_EQ(r, 12);

@@ -44,7 +44,9 @@ struct Twins {
         GdiFlush();
         ref.implementation->ReleaseDC(dc);
     }
-    void ExpectSame() { EXPECT_EQ(Picture(s, {col.background, col.ink, col.other}), Picture(ref, {col.background, col.ink, col.other})); }
+    void ExpectSame() {
+        EXPECT_EQ(Picture(s, {col.background, col.ink, col.other}), Picture(ref, {col.background, col.ink, col.other}));
+    }
 };
 
 TEST(GdiShapes, EllipsesKeepTheirPenInsideTheBox) {

@@ -19,15 +19,17 @@ std::ostream& operator<<(std::ostream& out, const Band& b) {
 
 std::vector<Band> Bands(OrvColour c1, OrvColour c2, int64_t start, int64_t length, bool noBlack) {
     std::vector<Band> out;
-    orv::GradientBands(c1, c2, start, length, noBlack,
-                       [&](int64_t from, int64_t to, OrvColour c) { out.push_back({from, to, c}); });
+    orv::GradientBands(c1, c2, start, length, noBlack, [&](int64_t from, int64_t to, OrvColour c) {
+        out.push_back({from, to, c});
+    });
     return out;
 }
 
 std::vector<Band> Shifted(OrvColour c1, OrvColour c2, int64_t extent, int offset, bool noBlack) {
     std::vector<Band> out;
-    orv::ShiftedGradientBands(c1, c2, extent, offset, noBlack,
-                              [&](int64_t from, int64_t to, OrvColour c) { out.push_back({from, to, c}); });
+    orv::ShiftedGradientBands(c1, c2, extent, offset, noBlack, [&](int64_t from, int64_t to, OrvColour c) {
+        out.push_back({from, to, c});
+    });
     return out;
 }
 
@@ -57,10 +59,10 @@ TEST(GradientBands, NearBlackTakesEightInTheStrictlyLargestComponent) {
     struct Case {
         OrvColour in, out;
     } cases[] = {
-        {ORV_RGB(0, 0, 0), ORV_RGB(8, 0, 0)},   {ORV_RGB(1, 2, 3), ORV_RGB(1, 2, 8)},
-        {ORV_RGB(1, 3, 2), ORV_RGB(1, 8, 2)},   {ORV_RGB(3, 1, 1), ORV_RGB(8, 1, 1)},
-        {ORV_RGB(2, 2, 1), ORV_RGB(8, 2, 1)},   {ORV_RGB(7, 7, 7), ORV_RGB(8, 7, 7)},
-        {ORV_RGB(8, 0, 0), ORV_RGB(8, 0, 0)},   {ORV_RGB(0, 0, 9), ORV_RGB(0, 0, 9)},
+        {ORV_RGB(0, 0, 0), ORV_RGB(8, 0, 0)}, {ORV_RGB(1, 2, 3), ORV_RGB(1, 2, 8)},
+        {ORV_RGB(1, 3, 2), ORV_RGB(1, 8, 2)}, {ORV_RGB(3, 1, 1), ORV_RGB(8, 1, 1)},
+        {ORV_RGB(2, 2, 1), ORV_RGB(8, 2, 1)}, {ORV_RGB(7, 7, 7), ORV_RGB(8, 7, 7)},
+        {ORV_RGB(8, 0, 0), ORV_RGB(8, 0, 0)}, {ORV_RGB(0, 0, 9), ORV_RGB(0, 0, 9)},
     };
     for (const Case& k : cases) EXPECT_EQ(Bands(k.in, k.in, 0, 1, true)[0].colour, k.out) << std::hex << k.in;
 }

@@ -19,7 +19,8 @@ Points Drawn(cSurfaceObject& s, OrvColour colour) {
     Points out;
     const std::vector<OrvColour> p = Pixels(s);
     for (size_t k = 0; k < p.size(); ++k)
-        if (p[k] == (colour & 0xFFFFFF)) out.insert({static_cast<int>(k % s.GetWidth()), static_cast<int>(k / s.GetWidth())});
+        if (p[k] == (colour & 0xFFFFFF))
+            out.insert({static_cast<int>(k % s.GetWidth()), static_cast<int>(k / s.GetWidth())});
     return out;
 }
 

@@ -61,8 +61,8 @@ TEST(Text, PlainTextChangesPixelsInsideItsRectangleOnly) {
             Page p(depth, type, 0xFFFFFF);
             p.s.SetOrigin(20, 10);  // text takes the context's (logical) coordinates
             RECT r = {30, 15, 110, 40};
-            const int height = p.s.DrawTextA("Wide text", -1, &r, DT_LEFT | DT_TOP | DT_SINGLELINE, 0x0000FF, f.font,
-                                             0, 0, 0, 0, 0, 0, 0);
+            const int height = p.s.DrawTextA("Wide text", -1, &r, DT_LEFT | DT_TOP | DT_SINGLELINE, 0x0000FF, f.font, 0,
+                                             0, 0, 0, 0, 0, 0);
             EXPECT_GT(height, 0);
             const Page::Change c = p.Changed({10, 5, 90, 30});
             EXPECT_GT(c.count, 30);
@@ -158,8 +158,8 @@ TEST(Text, MeasuringDrawsNothingWhateverTheEffect) {
     Font f;
     Page p(32, 3, 0xFFFFFF);
     RECT r = {5, 5, 6, 6};
-    const int height = p.s.DrawTextA("Measure me", -1, &r, DT_CALCRECT | DT_SINGLELINE, 0, f.font, 0, INK_XOR, 3, 0,
-                                     0, 0, 0);
+    const int height =
+        p.s.DrawTextA("Measure me", -1, &r, DT_CALCRECT | DT_SINGLELINE, 0, f.font, 0, INK_XOR, 3, 0, 0, 0, 0);
     EXPECT_GT(height, 8);
     EXPECT_GT(r.right - r.left, 40) << "the rectangle is grown to the text";
     EXPECT_TRUE(p.Unchanged());
@@ -225,7 +225,8 @@ TEST(Text, EmptyRectanglesAndSurfacesWithoutAContextDrawNothing) {
 
     cSurfaceObject screen;
     ASSERT_NE(screen.CreateFromDC(nullptr), nullptr);
-    EXPECT_EQ(screen.TextOutA("None", 4, 0, 0, 0, &r, 0, f.font, 0, 0, 0, 0), 0) << "device-context surfaces draw no text";
+    EXPECT_EQ(screen.TextOutA("None", 4, 0, 0, 0, &r, 0, f.font, 0, 0, 0, 0), 0)
+        << "device-context surfaces draw no text";
     cSurfaceObject none;
     EXPECT_EQ(none.DrawTextW(L"None", 4, &r, 0, 0, f.font, 0, 0, 0, 0, 0, 0, 0), 0);
 }
