@@ -148,19 +148,19 @@ BOOL cDCSurface::FlipVertical(int, int, int, int) { return 0; }
 BOOL cDCSurface::FillRectIndex(int, int, int, int, uint32_t) { return 0; }
 BOOL cDCSurface::FillRect(int, int, int, int, OrvColour) { return 0; }
 int cDCSurface::TextOutW(const OrvChar16*, int, int, int, UINT, const RECT*, OrvColour, HFONT, int, uint32_t, uint32_t,
-                       uint32_t) {
+                         uint32_t) {
     return 0;
 }
 int cDCSurface::TextOutA(const char*, int, int, int, UINT, const RECT*, OrvColour, HFONT, int, uint32_t, uint32_t,
-                       uint32_t) {
+                         uint32_t) {
     return 0;
 }
 int cDCSurface::DrawTextW(const OrvChar16*, int, RECT*, UINT, OrvColour, HFONT, int, uint32_t, uint32_t, uint32_t, int,
-                        int, int) {
+                          int, int) {
     return 0;
 }
 int cDCSurface::DrawTextA(const char*, int, RECT*, UINT, OrvColour, HFONT, int, uint32_t, uint32_t, uint32_t, int, int,
-                        int) {
+                          int) {
     return 0;
 }
 BOOL cDCSurface::ReplaceColour(OrvColour, OrvColour) { return 0; }

@@ -108,8 +108,8 @@ public:
     int DrawTextW(const OrvChar16* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font,
                   int ignored, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
                   int tabLength) override;
-    int DrawTextA(const char* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font,
-                  int ignored, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
+    int DrawTextA(const char* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font, int ignored,
+                  uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
                   int tabLength) override;
     BOOL IsFullyTransparent() override;
     BOOL IsFullyOpaque() override;

@@ -171,14 +171,14 @@ public:
     // Text through GDI on the implementation's device context (coordinates of that context).
     virtual int TextOutW(const OrvChar16* text, int length, int x, int y, UINT alignment, const RECT* clip,
                          OrvColour colour, HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags);
-    virtual int TextOutA(const char* text, int length, int x, int y, UINT alignment, const RECT* clip,
-                         OrvColour colour, HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags);
-    virtual int DrawTextW(const OrvChar16* text, int length, RECT* rectangle, UINT format, OrvColour colour,
-                          HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin,
-                          int rightMargin, int tabLength);
+    virtual int TextOutA(const char* text, int length, int x, int y, UINT alignment, const RECT* clip, OrvColour colour,
+                         HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags);
+    virtual int DrawTextW(const OrvChar16* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font,
+                          int ignored, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
+                          int tabLength);
     virtual int DrawTextA(const char* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font,
-                          int ignored, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin,
-                          int rightMargin, int tabLength);
+                          int ignored, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
+                          int tabLength);
     virtual BOOL IsFullyTransparent();
     virtual BOOL IsFullyOpaque();
     virtual BOOL ReplaceColour(OrvColour newColour, OrvColour oldColour);
@@ -401,9 +401,8 @@ public:
                  HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags);
     int TextOutW(const OrvChar16* text, int length, int x, int y, UINT alignment, const RECT* clip, OrvColour colour,
                  HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags);
-    int DrawTextA(const char* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font,
-                  int ignored, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
-                  int tabLength);
+    int DrawTextA(const char* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font, int ignored,
+                  uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin, int tabLength);
     int DrawTextW(const OrvChar16* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font,
                   int ignored, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
                   int tabLength);
