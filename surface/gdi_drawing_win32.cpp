@@ -40,9 +40,8 @@ BOOL PaintGradient(cSurfaceObject* surface, const GradientRequest& r) {
                                            : LogicalBox{from, r.acrossFrom, to, r.acrossTo};
         const LogicalBox shown = Intersect(band, clip);
         if (shown.Empty()) return;
-        RECT rect = {
-            static_cast<LONG>(shown.left + context.originX()), static_cast<LONG>(shown.top + context.originY()),
-            static_cast<LONG>(shown.right + context.originX()), static_cast<LONG>(shown.bottom + context.originY())};
+        RECT rect = {ClampToInt(shown.left + context.originX()), ClampToInt(shown.top + context.originY()),
+                     ClampToInt(shown.right + context.originX()), ClampToInt(shown.bottom + context.originY())};
         HBRUSH brush = CreateSolidBrush(colour);
         if (!brush) return;
         ::FillRect(context.dc(), &rect, brush);

@@ -56,7 +56,8 @@ BOOL cSurfaceObject::DrawPolygon(const POINT* points, int count, OrvColour fillC
     const POINT* drawn = points;
     POINT* moved = nullptr;
     if (s->UsesDeviceOrigin() != 1) {
-        moved = static_cast<POINT*>(malloc(sizeof(POINT) * static_cast<size_t>(count)));
+        // calloc refuses a count whose byte size does not fit.
+        moved = static_cast<POINT*>(calloc(static_cast<size_t>(count), sizeof(POINT)));
         if (!moved) {
             status = SURFACE_ERR_NOMEM;
             return 0;

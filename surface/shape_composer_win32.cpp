@@ -218,7 +218,7 @@ private:
     }
 
     bool DrawPolygonPart(HDC dc, bool isBorder) {
-        POINT* local = static_cast<POINT*>(malloc(sizeof(POINT) * static_cast<size_t>(shape_.count)));
+        POINT* local = static_cast<POINT*>(calloc(static_cast<size_t>(shape_.count), sizeof(POINT)));
         if (!local) {
             surface_->status = SURFACE_ERR_NOMEM;
             return false;

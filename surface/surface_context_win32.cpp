@@ -1,5 +1,6 @@
 #include "surface/surface_context_win32.h"
 
+#include "surface/fill_clip.h"
 #include "surface/gdi_surfaces.h"
 
 namespace orv {
@@ -15,7 +16,8 @@ SurfaceContext::SurfaceContext(cSurfaceImplementation* surface) : surface_(surfa
     }
     int x = 0, y = 0, w = 0, h = 0;
     surface->GetClipRect(&x, &y, &w, &h);
-    IntersectClipRect(dc_, x + originX_, y + originY_, x + originX_ + w, y + originY_ + h);
+    const int64_t left = int64_t{x} + originX_, top = int64_t{y} + originY_;
+    IntersectClipRect(dc_, ClampToInt(left), ClampToInt(top), ClampToInt(left + w), ClampToInt(top + h));
 }
 
 SurfaceContext::~SurfaceContext() {

@@ -5,6 +5,7 @@
 
 #include "blit/scoped_surfaces.h"
 #include "orvane/surface.h"
+#include "surface/fill_clip.h"
 #include "surface/gdi_surfaces.h"
 #include "surface/library_state.h"
 #include "surface/surface_context_win32.h"
@@ -113,7 +114,8 @@ void Compose(cSurfaceImplementation* s, cSurfaceImplementation* made, LONG x, LO
              uint32_t flags) {
     int ox, oy;
     orv::UnpackOrigin(s->GetOrigin(), &ox, &oy);
-    made->Blit(s, x - ox, y - oy, 0, 0, made->width, made->height, BLIT_TRANSPARENT, path.ink, path.param, flags);
+    made->Blit(s, orv::ToPixel(x, ox), orv::ToPixel(y, oy), 0, 0, made->width, made->height, BLIT_TRANSPARENT, path.ink,
+               path.param, flags);
 }
 
 template <class T>
@@ -173,13 +175,15 @@ int TextOutOn(cSurfaceImplementation* s, const typename T::Char* text, int lengt
         int cx = 0, cy = 0, cw = 0, ch = 0, ox = 0, oy = 0;
         s->GetClipRect(&cx, &cy, &cw, &ch);
         if (s->UsesDeviceOrigin() == 1) orv::UnpackOrigin(s->GetOrigin(), &ox, &oy);
-        area = RECT{cx + ox, cy + oy, cx + ox + cw, cy + oy + ch};
+        const int64_t left = int64_t{cx} + ox, top = int64_t{cy} + oy;
+        area = RECT{orv::ClampToInt(left), orv::ClampToInt(top), orv::ClampToInt(left + cw), orv::ClampToInt(top + ch)};
     }
     orv::TemporarySurface made(
         MakeBackground(s, int64_t{area.right} - area.left, int64_t{area.bottom} - area.top, colour ^ 0xFFFFFFu));
     if (!made) return 0;
     RECT local = {0, 0, made->width, made->height};
-    const int result = T::OutOn(made.get(), text, length, x - area.left, y - area.top, alignment, &local, colour, font);
+    const int result = T::OutOn(made.get(), text, length, orv::ToPixel(x, area.left), orv::ToPixel(y, area.top),
+                                alignment, &local, colour, font);
     if (result) Compose(s, made.get(), area.left, area.top, path, flags);
     return result;
 }
