@@ -45,7 +45,7 @@ cSurfaceImplementation* cAlphaBufferSurface::CreateSimilar(int w, int h) {
     cAlphaBufferSurface* made = new (std::nothrow) cAlphaBufferSurface();
     if (!made) return nullptr;
     made->InitFromPrototype(this, w, h, newPitch);
-    uint8_t* block = static_cast<uint8_t*>(malloc(static_cast<size_t>(total)));
+    uint8_t* block = static_cast<uint8_t*>(calloc(static_cast<size_t>(total), 1));
     if (!block) {
         made->Release();
         return nullptr;

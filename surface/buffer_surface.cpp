@@ -8,6 +8,7 @@
 
 namespace {
 
+// New pixels start zeroed, so that the unused fourth byte of 32-bit pixels is defined.
 // 8-byte alignment lets the kernels use 8-byte moves on every row start.
 inline uint8_t* AlignTo8(uint8_t* p) {
     return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + 7) & ~static_cast<uintptr_t>(7));
@@ -24,7 +25,7 @@ bool cBufferSurface::AllocatePixels(int w, int h) {
     int64_t total;
     if (!orv::PaddedPitch(w, orv::StorageBitsOfDepth(depth), &newPitch) || !orv::PixelBytes(newPitch, h, 7, &total))
         return false;
-    uint8_t* block = static_cast<uint8_t*>(malloc(static_cast<size_t>(total)));
+    uint8_t* block = static_cast<uint8_t*>(calloc(static_cast<size_t>(total), 1));
     if (!block) return false;
     free(pixelBase);
     pixelBase = block;

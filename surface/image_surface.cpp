@@ -79,7 +79,7 @@ cSurfaceImplementation* cImageSurface::CreateSimilar(int w, int h) {
     if (!made) return nullptr;
     made->InitFromPrototype(this, w, h, newPitch);
     made->routines = orv::PlainRoutines(formatIndex);
-    made->pixelBase = made->firstRow = static_cast<uint8_t*>(malloc(static_cast<size_t>(total)));
+    made->pixelBase = made->firstRow = static_cast<uint8_t*>(calloc(static_cast<size_t>(total), 1));
     if (!made->pixelBase) {
         made->Release();
         return nullptr;

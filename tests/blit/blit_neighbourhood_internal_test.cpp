@@ -121,8 +121,8 @@ OrvColour Weighted(const OrvColour (&c)[9]) {
 }
 
 TEST(SmoothingNeighbourhood, PlainVariant) {
-    const OrvColour t = ORV_RGB(255, 0, 255), D = ORV_RGB(240, 120, 0), A = ORV_RGB(0, 0, 240),
-                    B = ORV_RGB(0, 240, 0), C = ORV_RGB(96, 48, 24);
+    const OrvColour t = ORV_RGB(255, 0, 255), D = ORV_RGB(240, 120, 0), A = ORV_RGB(0, 0, 240), B = ORV_RGB(0, 240, 0),
+                    C = ORV_RGB(96, 48, 24);
     // Uncovered centre with covered pixels right (5) and below (7) and at the corner (8).
     const OrvColour d[9] = {0x111111, 0x222222, 0x333333, 0x444444, D, A, 0x777777, B, C};
     const OrvColour s[9] = {t, t, t, t, t, 1, t, 2, 3};
@@ -161,8 +161,8 @@ TEST(SmoothingNeighbourhood, ColouredVariantTreatsBlackAsEmpty) {
 TEST(EdgeSmoothing, SmoothsTheCornersOfAPlusShape) {
     Calls().clear();
     Owned<> sprite = MakeSurface(32, 3, 3), screen = MakeSurface(32, 5, 5);
-    const OrvColour D = ORV_RGB(240, 120, 0), A = ORV_RGB(0, 0, 240), B = ORV_RGB(0, 240, 0),
-                    C = ORV_RGB(96, 48, 24), E = ORV_RGB(10, 20, 30), F = ORV_RGB(200, 100, 50);
+    const OrvColour D = ORV_RGB(240, 120, 0), A = ORV_RGB(0, 0, 240), B = ORV_RGB(0, 240, 0), C = ORV_RGB(96, 48, 24),
+                    E = ORV_RGB(10, 20, 30), F = ORV_RGB(200, 100, 50);
     sprite->SetTransparentColour(0);
     const OrvColour shape[3][3] = {{0, A, 0}, {B, C, E}, {0, F, 0}};
     for (int y = 0; y < 3; ++y)

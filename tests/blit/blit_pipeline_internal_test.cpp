@@ -67,12 +67,12 @@ TEST_F(BlitPipeline, ClipsAgainstTheSourceThenTheDestinationClipRectangle) {
 
 TEST_F(BlitPipeline, NothingLeftAfterClippingIsRefused) {
     const Rect empty[] = {
-        {10, 1, 0, 0, 3, 3},            // starts at clipRight
-        {2, 8, 0, 0, 3, 3},             // starts at clipBottom
-        {2, 1, 10, 0, 3, 3},            // starts at the source's right edge
-        {2, 1, 0, 0, 0, 3},             // no width
-        {2, 1, 0, 0, 3, -1},            // negative height
-        {0, 0, -5, 0, 5, 1},            // wholly left of the source
+        {10, 1, 0, 0, 3, 3},             // starts at clipRight
+        {2, 8, 0, 0, 3, 3},              // starts at clipBottom
+        {2, 1, 10, 0, 3, 3},             // starts at the source's right edge
+        {2, 1, 0, 0, 0, 3},              // no width
+        {2, 1, 0, 0, 3, -1},             // negative height
+        {0, 0, -5, 0, 5, 1},             // wholly left of the source
         {INT_MAX, 0, 0, 0, INT_MAX, 1},  // sums beyond the int range
         {0, 0, INT_MIN, 0, INT_MAX, 1},
         {INT_MIN, 2, 0, 0, 5, 1},
@@ -90,8 +90,13 @@ TEST_F(BlitPipeline, InvalidRequestsAreRefusedBeforeAnything) {
         int mode;
         uint32_t effect;
     } cases[] = {
-        {"mode 2", 2, 0}, {"mode -1", -1, 0}, {"ink 14", 0, 14}, {"ink 4095", 1, 0xFFF},
-        {"ink 7 has no routine", 0, 7}, {"ink 7 in transparent mode", 1, 7}, {"ink 7 with the opacity bit", 0, 0x1007},
+        {"mode 2", 2, 0},
+        {"mode -1", -1, 0},
+        {"ink 14", 0, 14},
+        {"ink 4095", 1, 0xFFF},
+        {"ink 7 has no routine", 0, 7},
+        {"ink 7 in transparent mode", 1, 7},
+        {"ink 7 with the opacity bit", 0, 0x1007},
     };
     for (const Case& k : cases) EXPECT_EQ(Run(2, 1, 0, 0, 3, 3, k.mode, k.effect, 0), 0) << k.what;
     EXPECT_EQ(source->Blit(nullptr, 0, 0, 0, 0, 3, 3, 0, 0, 0, 0), 0) << "null destination";
@@ -164,7 +169,16 @@ TEST_F(BlitPipeline, DriverDestinationTakesTheClippedBlitWithTheUndecodedEffect)
     driver->driverResult = 1;
     EXPECT_EQ(source->Blit(driver.get(), 0, 3, 1, 1, 5, 2, 1, EFFECT_ALPHAPARAM | 13, 0x12345678u, 3), 1);
     std::vector<int> expected = {static_cast<int>(reinterpret_cast<intptr_t>(source.get())),
-                                 2, 3, 3, 1, 3, 2, 1, static_cast<int>(EFFECT_ALPHAPARAM | 13), 0x12345678, 3};
+                                 2,
+                                 3,
+                                 3,
+                                 1,
+                                 3,
+                                 2,
+                                 1,
+                                 static_cast<int>(EFFECT_ALPHAPARAM | 13),
+                                 0x12345678,
+                                 3};
     EXPECT_EQ(driver->blitArguments, expected);
     EXPECT_TRUE(Calls().empty()) << "no kernel runs for a driver destination";
 

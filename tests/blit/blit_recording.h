@@ -77,8 +77,8 @@ inline void ORVANE_CDECL RecordTransparentCopy(const PixelInfo* d, int dx, int d
         }
 }
 
-inline void ORVANE_CDECL RecordOpaqueCopy(const PixelInfo* d, int dx, int dy, const PixelInfo* s, int sx, int sy,
-                                          int w, int h) {
+inline void ORVANE_CDECL RecordOpaqueCopy(const PixelInfo* d, int dx, int dy, const PixelInfo* s, int sx, int sy, int w,
+                                          int h) {
     Calls().push_back(Record(5, d, dx, dy, s, sx, sy, w, h));
     for (int y = 0; y < h; ++y)
         std::memmove(At(d, dx, dy + y), At(s, sx, sy + y), static_cast<size_t>(w) * s->bytesPerPixel);
@@ -205,13 +205,12 @@ public:
     cSurfaceImplementation* copiedFrom = nullptr;
     BOOL driverResult = 1;
     BOOL SupportsBlitDriver() override { return 1; }
-    BOOL BlitDriver(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10,
-                    int a11) override {
+    BOOL BlitDriver(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11) override {
         blitArguments = {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11};
         return driverResult;
     }
-    BOOL BlitExDriver(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11,
-                      int a12, int a13, int a14, int a15) override {
+    BOOL BlitExDriver(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11, int a12,
+                      int a13, int a14, int a15) override {
         blitExArguments = {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15};
         return driverResult;
     }

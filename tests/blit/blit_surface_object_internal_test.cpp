@@ -41,8 +41,8 @@ protected:
         const KernelCall& c = Calls()[0];
         EXPECT_EQ(c.entry, entry) << what;
         EXPECT_TRUE(c.destX == dx && c.destY == dy && c.srcX == sx && c.srcY == sy && c.width == w && c.height == h)
-            << what << ": " << c.destX << "," << c.destY << " from " << c.srcX << "," << c.srcY << " " << c.width
-            << "x" << c.height;
+            << what << ": " << c.destX << "," << c.destY << " from " << c.srcX << "," << c.srcY << " " << c.width << "x"
+            << c.height;
         Calls().clear();
     }
     cSurfaceObject source, destination;
@@ -114,7 +114,20 @@ TEST_F(SurfaceObjectBlit, FractionalBlitReachesTheDriverWithTranslatedValues) {
     // Source first, the floats as their bits, the third and fourth of the twelve values moved
     // by the source origin.
     std::vector<int> expected = {static_cast<int>(reinterpret_cast<intptr_t>(source.implementation)),
-                                 Bits(2.5f), Bits(1.25f), 100, 101, 99, 99, 104, 105, 106, 107, 108, 109, 110, 111};
+                                 Bits(2.5f),
+                                 Bits(1.25f),
+                                 100,
+                                 101,
+                                 99,
+                                 99,
+                                 104,
+                                 105,
+                                 106,
+                                 107,
+                                 108,
+                                 109,
+                                 110,
+                                 111};
     EXPECT_EQ(raw->blitExArguments, expected);
     raw->driverResult = 0;
     EXPECT_EQ(source.BlitEx(&driver, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
