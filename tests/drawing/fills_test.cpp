@@ -109,6 +109,9 @@ TEST(Fills, PaletteIndexColoursNameTheirEntry) {
     EXPECT_EQ(s.GetPixelIndexFast(1, 0), 77);
     EXPECT_TRUE(s.FillRect(2, 0, 2, 1, s.GetPaletteColour(123)));
     EXPECT_EQ(s.GetPixelIndexFast(3, 0), 123);
+    EXPECT_TRUE(s.ReplaceColour(ORV_PALETTE_INDEX(9), ORV_PALETTE_INDEX(77)));
+    EXPECT_EQ(s.GetPixelIndexFast(0, 0), 9);
+    EXPECT_EQ(s.GetPixelIndexFast(3, 0), 123);
 }
 
 TEST(Fills, ByteFillsFillBytesNotPixels) {

@@ -174,4 +174,13 @@ TEST(GdiShapes, SurfacesWithoutAContextRefuse) {
     EXPECT_EQ(empty.status, SURFACE_ERR_NO_DC);
 }
 
+TEST(GdiShapes, DeviceContextSurfacesHaveNoPixelFills) {
+    cSurfaceObject screen;
+    ASSERT_NE(screen.CreateFromDC(nullptr), nullptr);
+    EXPECT_FALSE(screen.FillRect(0, 0, 4, 4, 0xFF));
+    EXPECT_FALSE(screen.FillRectIndex(0, 0, 4, 4, 3));
+    EXPECT_FALSE(screen.ReplaceColour(0xFF, 0));
+    EXPECT_TRUE(screen.MoveRect(0, 0, 1, 1, 2, 2)) << "no pixels to lock: nothing moved, and still 1";
+}
+
 }  // namespace
