@@ -14,3 +14,4 @@
 #include "orvane/banks.h"
 #include "orvane/window.h"
 #include "orvane/masks.h"
+#include "orvane/filters.h"
