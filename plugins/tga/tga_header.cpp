@@ -57,11 +57,12 @@ int ParseTgaHeader(const uint8_t* data, size_t size, TgaHeader* out) {
     if (!LooksLikeTga(data, size)) return FILTER_ERR_UNKNOWN_FORMAT;
     const Fields f = ReadFields(data, size);
     if (!DimensionsAllowed(f.width, f.height)) return FILTER_ERR_UNKNOWN_FORMAT;
-    if (f.imageType < 8) {
-        const uint64_t map = f.mapType == 1 ? uint64_t(f.mapFirst + f.mapLength) * ((f.mapBits + 7) / 8) : 0;
-        const uint64_t pixels = uint64_t(f.width) * uint64_t(f.height) * ((f.bits + 7) / 8);
-        if (kHeaderSize + f.idLength + map + pixels > size) return FILTER_ERR_UNKNOWN_FORMAT;
-    }
+    const uint64_t map = f.mapType == 1 ? uint64_t(f.mapFirst + f.mapLength) * ((f.mapBits + 7) / 8) : 0;
+    const uint64_t pixels = uint64_t(f.width) * uint64_t(f.height), pixelBytes = (f.bits + 7) / 8;
+    // Run-length packets hold at most 128 pixels each, and nothing can skip pixels, so a
+    // run-length file has a least size too.
+    const uint64_t body = f.imageType < 8 ? pixels * pixelBytes : (pixels + 127) / 128 * (1 + pixelBytes);
+    if (kHeaderSize + f.idLength + map + body > size) return FILTER_ERR_UNKNOWN_FORMAT;
     out->width = f.width;
     out->height = f.height;
     out->imageType = f.imageType;

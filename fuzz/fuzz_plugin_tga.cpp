@@ -1,0 +1,7 @@
+// The TGA plug-in's reader on outside data.
+#include "plugin_harness.h"
+#include "plugins/tga/tga_codec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::ReadThroughFilter(orv::plugins::tga::NewFilter, data, size);
+}
