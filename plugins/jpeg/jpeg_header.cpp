@@ -23,6 +23,22 @@ enum : uint8_t {
     kTEM = 0x01,
 };
 
+// The Huffman tables of a DHT segment (its bytes after the length): stb_image 2.27 does not
+// check that a table's code counts add up to at most 256, and writes past its tables when
+// they do.
+bool ValidHuffmanTables(ByteReader r) {
+    while (!r.AtEnd()) {
+        const uint8_t kind = r.U8();
+        if ((kind >> 4) > 1 || (kind & 15) > 3) return false;
+        size_t codes = 0;
+        for (int i = 0; i < 16; ++i) codes += r.U8();
+        if (r.failed() || codes > 256) return false;
+        r.Skip(codes);
+        if (r.failed()) return false;
+    }
+    return true;
+}
+
 bool IsFrameMarker(uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != kDHT && m != kJPG && m != kDAC; }
 
 // Past the entropy-coded data of a scan: to the next marker that is not a stuffed zero, a
@@ -77,6 +93,8 @@ int ParseJpegHeader(const uint8_t* data, size_t size, JpegHeader* out) {
             out->progressive = marker == kSOF2;
             frame = true;
         }
+        if (marker == kDHT && (start + length > size || !ValidHuffmanTables(ByteReader(data + start + 2, length - 2))))
+            return FILTER_ERR_UNKNOWN_FORMAT;
         r.SeekTo(start + length);
         if (r.failed()) break;
         if (marker == kSOS) {

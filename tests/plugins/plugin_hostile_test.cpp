@@ -52,6 +52,18 @@ Bytes Jpeg(uint8_t frameMarker, int width, int height, int scans) {
     return b;
 }
 
+// A baseline frame, then a Huffman table whose sixteen code counts add up to more than 256.
+Bytes JpegOverfullHuffmanTable() {
+    Bytes b = Jpeg(0xC0, 16, 16, 0);
+    b.resize(b.size() - 2);  // before the end marker
+    const int codes = 16 * 17, length = 2 + 1 + 16 + codes;
+    b.insert(b.end(), {0xFF, 0xC4, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 0x00});
+    b.insert(b.end(), 16, 17);
+    b.insert(b.end(), codes, 0);
+    b.insert(b.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0, 0x12, 0x34, 0xFF, 0xD9});
+    return b;
+}
+
 struct HostileCase {
     std::string name;
     Bytes file;
@@ -96,6 +108,7 @@ std::vector<HostileCase> Cases() {
         {"jpeg arithmetic", Jpeg(0xC9, 16, 16, 1)},
         {"jpeg 2000 scans of 1024x1024", Jpeg(0xC2, 1024, 1024, 2000)},
         {"jpeg without a frame", {0xFF, 0xD8, 0xFF, 0xD9}},
+        {"jpeg huffman table of 272 codes", JpegOverfullHuffmanTable()},
     };
     auto lie = [&](const char* name, Bytes file, auto&& change) {
         change(file);
