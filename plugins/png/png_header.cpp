@@ -61,7 +61,11 @@ int ParsePngHeader(const uint8_t* data, size_t size, PngHeader* out) {
         type = r.U32BE();
         if (r.failed() || length > 0x7FFFFFFFu || r.remaining() < size_t{length} + 4) return FILTER_ERR_UNKNOWN_FORMAT;
         r.Skip(size_t{length} + 4);
-        if (type == ChunkType("IDAT")) imageData = true;
+        if (type == ChunkType("IDAT")) {
+            // stb 2.27 copies an empty first IDAT into a buffer it has not allocated yet (null).
+            if (!imageData && length == 0) return FILTER_ERR_UNKNOWN_FORMAT;
+            imageData = true;
+        }
         if (type == ChunkType("IEND")) return imageData ? 0 : FILTER_ERR_UNKNOWN_FORMAT;
     }
 }

@@ -18,7 +18,8 @@ bool LooksLikePng(const uint8_t* data, size_t size);
 
 // Checks the signature, an IHDR first with a size inside the plug-ins' bounds and a valid
 // depth and colour type, and that every chunk lies inside the file up to IEND with image data
-// before it: a file cut short anywhere is refused. Status.
+// before it (the first image data chunk not empty): a file cut short anywhere is refused.
+// Status.
 int ParsePngHeader(const uint8_t* data, size_t size, PngHeader* out);
 
 }  // namespace orv::plugins::png

@@ -121,6 +121,10 @@ std::vector<HostileCase> Cases() {
     lie("png 8000x8000", png, [](Bytes& b) { PutBE32(b, 16, 8000), PutBE32(b, 20, 8000); });
     lie("png bit depth 3", png, [](Bytes& b) { b[24] = 3; });
     lie("png chunk longer than the file", png, [&](Bytes& b) { PutBE32(b, idat, 0x7FFFFFF0); });
+    lie("png empty first IDAT", png, [&](Bytes& b) {
+        const uint8_t empty[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+        b.insert(b.begin() + static_cast<ptrdiff_t>(idat), empty, empty + sizeof empty);
+    });
     lie("bmp width 0", bmp, [](Bytes& b) { PutLE32(b, 18, 0); });
     lie("bmp height 0", bmp, [](Bytes& b) { PutLE32(b, 22, 0); });
     lie("bmp 100000x100000", bmp, [](Bytes& b) { PutLE32(b, 18, 100000), PutLE32(b, 22, 100000); });
