@@ -14,12 +14,17 @@ bool KnownInfoSize(uint32_t size) { return size == 12 || size == 40 || size == 5
 
 bool KnownLayout(int bits, int compression, bool topDown) {
     switch (compression) {
-        case kRgb: return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+        case kRgb:
+            return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
         // Run-length files are stored bottom-up only.
-        case kRle8: return bits == 8 && !topDown;
-        case kRle4: return bits == 4 && !topDown;
-        case kBitfields: return bits == 16 || bits == 32;
-        default: return false;
+        case kRle8:
+            return bits == 8 && !topDown;
+        case kRle4:
+            return bits == 4 && !topDown;
+        case kBitfields:
+            return bits == 16 || bits == 32;
+        default:
+            return false;
     }
 }
 

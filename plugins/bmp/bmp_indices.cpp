@@ -9,9 +9,12 @@ namespace {
 // Index x of a packed row of 1, 4 or 8 bits a pixel, most significant bits first.
 inline uint8_t PackedIndex(const uint8_t* row, int x, int bits) {
     switch (bits) {
-        case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-        case 4: return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
-        default: return row[x];
+        case 1:
+            return (row[x >> 3] >> (7 - (x & 7))) & 1;
+        case 4:
+            return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
+        default:
+            return row[x];
     }
 }
 
@@ -29,7 +32,8 @@ class RunWriter {
 public:
     RunWriter(const BmpHeader& h, uint8_t* out) : width_(h.width), height_(h.height), out_(out) {}
     void Put(uint8_t index) {
-        if (x_ < width_ && y_ < height_) out_[static_cast<size_t>(height_ - 1 - y_) * static_cast<size_t>(width_) + x_] = index;
+        if (x_ < width_ && y_ < height_)
+            out_[static_cast<size_t>(height_ - 1 - y_) * static_cast<size_t>(width_) + x_] = index;
         if (x_ < width_) ++x_;  // further pixels of an overlong line all fall outside
     }
     void EndLine() {
@@ -62,8 +66,11 @@ int DecodeRunLength(const uint8_t* data, size_t size, const BmpHeader& h, uint8_
             continue;
         }
         switch (value) {
-            case 0: writer.EndLine(); break;
-            case 1: return 0;  // end of bitmap
+            case 0:
+                writer.EndLine();
+                break;
+            case 1:
+                return 0;  // end of bitmap
             case 2:
                 if (size - at < 2) return FILTER_ERR_UNKNOWN_FORMAT;
                 writer.Move(data[at], data[at + 1]);

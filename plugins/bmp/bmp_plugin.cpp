@@ -11,7 +11,7 @@ const OrvChar16* const kExtensionsW[] = {L"bmp", L"dib", nullptr};
 
 }  // namespace
 
-const PluginDescription kPlugin = {FILTER_ID_BMP, "BMP image", L"BMP image", FILTER_PRIORITY_DEFAULT, kExtensions,
-                                   kExtensionsW,  bmp::NewFilter, bmp::Recognise};
+const PluginDescription kPlugin = {FILTER_ID_BMP, "BMP image",  L"BMP image",   FILTER_PRIORITY_DEFAULT,
+                                   kExtensions,   kExtensionsW, bmp::NewFilter, bmp::Recognise};
 
 }  // namespace orv::plugins

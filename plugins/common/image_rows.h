@@ -13,8 +13,8 @@ struct SourceImage {
     const uint8_t* pixels;  // the top row
     int width;
     int height;
-    int depth;  // 24 or 32
-    int pitch;  // signed row step
+    int depth;             // 24 or 32
+    int pitch;             // signed row step
     const uint8_t* alpha;  // the alpha plane's top row, or null for opaque
     int alphaPitch;
 };

@@ -34,8 +34,8 @@ int RasterFilter::BeginRead(CInputFile* stream) {
     ImageInfo info;
     open_ = true;
     int status = Open(file_.data(), file_.size(), &info);
-    if (status == 0 && (!DimensionsAllowed(info.width, info.height) || info.frames < 1 ||
-                        info.paletteCount < 0 || info.paletteCount > 256))
+    if (status == 0 && (!DimensionsAllowed(info.width, info.height) || info.frames < 1 || info.paletteCount < 0 ||
+                        info.paletteCount > 256))
         status = FILTER_ERR_UNKNOWN_FORMAT;
     if (status == 0 && info.indexed && !InitPalette(info.paletteCount)) status = FILTER_ERR_NOMEM;
     if (status != 0) {

@@ -11,7 +11,7 @@ const OrvChar16* const kExtensionsW[] = {L"gif", nullptr};
 
 }  // namespace
 
-const PluginDescription kPlugin = {gif::kFilterID, "GIF image",   L"GIF image",  FILTER_PRIORITY_DEFAULT,
+const PluginDescription kPlugin = {gif::kFilterID, "GIF image",  L"GIF image",   FILTER_PRIORITY_DEFAULT,
                                    kExtensions,    kExtensionsW, gif::NewFilter, gif::Recognise};
 
 }  // namespace orv::plugins

@@ -12,9 +12,9 @@ namespace orv::plugins::gif {
 struct GifLayout {
     int width = 0;  // the logical screen
     int height = 0;
-    int frames = 0;              // complete image blocks before the trailer or the first damage
-    bool transparency = false;   // some frame has a transparent index
-    bool partialFrames = false;  // some frame covers less than the screen
+    int frames = 0;                // complete image blocks before the trailer or the first damage
+    bool transparency = false;     // some frame has a transparent index
+    bool partialFrames = false;    // some frame covers less than the screen
     bool restorePrevious = false;  // some frame is disposed of by restoring the previous screen
 };
 

@@ -55,7 +55,9 @@ uint8_t SkipEntropyData(ByteReader& r) {
 
 }  // namespace
 
-bool LooksLikeJpeg(const uint8_t* data, size_t size) { return size >= 3 && data[0] == 0xFF && data[1] == kSOI && data[2] == 0xFF; }
+bool LooksLikeJpeg(const uint8_t* data, size_t size) {
+    return size >= 3 && data[0] == 0xFF && data[1] == kSOI && data[2] == 0xFF;
+}
 
 int ParseJpegHeader(const uint8_t* data, size_t size, JpegHeader* out) {
     *out = JpegHeader();

@@ -11,7 +11,7 @@ const OrvChar16* const kExtensionsW[] = {L"jpg", L"jpeg", L"jpe", L"jfif", nullp
 
 }  // namespace
 
-const PluginDescription kPlugin = {jpeg::kFilterID, "JPEG image",  L"JPEG image",   FILTER_PRIORITY_DEFAULT,
+const PluginDescription kPlugin = {jpeg::kFilterID, "JPEG image", L"JPEG image",   FILTER_PRIORITY_DEFAULT,
                                    kExtensions,     kExtensionsW, jpeg::NewFilter, jpeg::Recognise};
 
 }  // namespace orv::plugins

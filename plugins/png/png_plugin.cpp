@@ -11,7 +11,7 @@ const OrvChar16* const kExtensionsW[] = {L"png", nullptr};
 
 }  // namespace
 
-const PluginDescription kPlugin = {png::kFilterID, "PNG image",   L"PNG image",  FILTER_PRIORITY_DEFAULT,
+const PluginDescription kPlugin = {png::kFilterID, "PNG image",  L"PNG image",   FILTER_PRIORITY_DEFAULT,
                                    kExtensions,    kExtensionsW, png::NewFilter, png::Recognise};
 
 }  // namespace orv::plugins

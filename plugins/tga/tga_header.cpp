@@ -40,17 +40,20 @@ bool Plausible(const Fields& f) {
     }
     if (f.mapType != 0) return false;
     switch (f.imageType) {
-        case 2: case 10: return f.bits == 15 || f.bits == 16 || f.bits == 24 || f.bits == 32;
-        case 3: case 11: return f.bits == 8 || f.bits == 16;
-        default: return false;
+        case 2:
+        case 10:
+            return f.bits == 15 || f.bits == 16 || f.bits == 24 || f.bits == 32;
+        case 3:
+        case 11:
+            return f.bits == 8 || f.bits == 16;
+        default:
+            return false;
     }
 }
 
 }  // namespace
 
-bool LooksLikeTga(const uint8_t* data, size_t size) {
-    return size >= kHeaderSize && Plausible(ReadFields(data, size));
-}
+bool LooksLikeTga(const uint8_t* data, size_t size) { return size >= kHeaderSize && Plausible(ReadFields(data, size)); }
 
 int ParseTgaHeader(const uint8_t* data, size_t size, TgaHeader* out) {
     *out = TgaHeader();

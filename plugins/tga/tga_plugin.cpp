@@ -11,7 +11,7 @@ const OrvChar16* const kExtensionsW[] = {L"tga", nullptr};
 
 }  // namespace
 
-const PluginDescription kPlugin = {tga::kFilterID, "TGA image",   L"TGA image",  tga::kPriority,
+const PluginDescription kPlugin = {tga::kFilterID, "TGA image",  L"TGA image",   tga::kPriority,
                                    kExtensions,    kExtensionsW, tga::NewFilter, tga::Recognise};
 
 }  // namespace orv::plugins

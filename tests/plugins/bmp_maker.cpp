@@ -147,8 +147,12 @@ Bytes MakePalettizedBmp(const IndexedImage& image, const PalettizedBmp& kind) {
                 out.insert(out.end(), packed.begin(), packed.end());
                 break;
             }
-            case BmpCoding::kRle8: Rle8Row(out, row, image.width); break;
-            case BmpCoding::kRle4: Rle4Row(out, row, image.width); break;
+            case BmpCoding::kRle8:
+                Rle8Row(out, row, image.width);
+                break;
+            case BmpCoding::kRle4:
+                Rle4Row(out, row, image.width);
+                break;
         }
         if (kind.coding != BmpCoding::kRgb) out.insert(out.end(), {0, static_cast<uint8_t>(r + 1 == image.height)});
     }

@@ -9,9 +9,9 @@ namespace plugin_test {
 
 struct GifFrame {
     int x = 0, y = 0, width = 0, height = 0;
-    std::vector<uint8_t> indices;  // width x height
-    int transparent = -1;          // index drawn as nothing, or -1
-    int disposal = 1;              // 0, 1 keep; 2 background; 3 restore the previous screen
+    std::vector<uint8_t> indices;       // width x height
+    int transparent = -1;               // index drawn as nothing, or -1
+    int disposal = 1;                   // 0, 1 keep; 2 background; 3 restore the previous screen
     std::vector<uint8_t> localPalette;  // 3 x 256, or empty for the global one
 };
 

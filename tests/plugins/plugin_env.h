@@ -18,12 +18,18 @@ const int kTga = ORV_FILTER_ID('T', 'G', 'A', ' ');
 // The GetSaveDepths bit of a depth.
 inline int SaveDepthBit(int depth) {
     switch (depth) {
-        case 8: return FILTER_SAVE_8;
-        case 15: return FILTER_SAVE_15;
-        case 16: return FILTER_SAVE_16;
-        case 24: return FILTER_SAVE_24;
-        case 32: return FILTER_SAVE_32;
-        default: return 0;
+        case 8:
+            return FILTER_SAVE_8;
+        case 15:
+            return FILTER_SAVE_15;
+        case 16:
+            return FILTER_SAVE_16;
+        case 24:
+            return FILTER_SAVE_24;
+        case 32:
+            return FILTER_SAVE_32;
+        default:
+            return 0;
     }
 }
 

@@ -66,7 +66,8 @@ int PluginEnv::Load(const Bytes& file, cSurfaceObject* surface, int* filterID, i
 int PluginEnv::Open(CImageFilter* context, const Bytes& file) {
     impl_->file = file;
     impl_->input = std::make_unique<CInputMemFile>();
-    impl_->input->AttachMemory(impl_->file.empty() ? nullptr : impl_->file.data(), static_cast<int>(impl_->file.size()));
+    impl_->input->AttachMemory(impl_->file.empty() ? nullptr : impl_->file.data(),
+                               static_cast<int>(impl_->file.size()));
     return context->OpenStream(impl_->input.get());
 }
 

@@ -38,8 +38,8 @@ int PluginEnv::Save(int filterID, const void* pixels, int width, int height, int
     CImageFilter context(&manager);
     if (!context.SelectFilterByID(filterID)) return FILTER_ERR_NO_FILTER;
     const std::wstring name = impl_->NextName();
-    int status = context.SaveImageFileW(name.c_str(), pixels, width, height, depth, pitch, palette,
-                                        alphaOrTransparent, alphaPitch);
+    int status = context.SaveImageFileW(name.c_str(), pixels, width, height, depth, pitch, palette, alphaOrTransparent,
+                                        alphaPitch);
     *out = filter_test::ReadWholeFile(name);
     return status;
 }

@@ -45,8 +45,21 @@ Bytes ManyFrames(int width, int height, int count) {
 
 // A JPEG frame header of the kind and size, and scans of nothing.
 Bytes Jpeg(uint8_t frameMarker, int width, int height, int scans) {
-    Bytes b = {0xFF, 0xD8, 0xFF, frameMarker, 0, 11, 8, static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height),
-               static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width), 1, 1, 0x11, 0};
+    Bytes b = {0xFF,
+               0xD8,
+               0xFF,
+               frameMarker,
+               0,
+               11,
+               8,
+               static_cast<uint8_t>(height >> 8),
+               static_cast<uint8_t>(height),
+               static_cast<uint8_t>(width >> 8),
+               static_cast<uint8_t>(width),
+               1,
+               1,
+               0x11,
+               0};
     for (int i = 0; i < scans; ++i) b.insert(b.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0, 0x12, 0x34});
     b.insert(b.end(), {0xFF, 0xD9});
     return b;

@@ -106,7 +106,8 @@ std::vector<ReaderCase> Cases() {
         {"bmp rle8", &many, {8, BmpCoding::kRle8, 40, false}},
         {"bmp rle4", &sixteen, {4, BmpCoding::kRle4, 40, false}},
     };
-    for (const Kind& k : kinds) cases.push_back({k.name, MakePalettizedBmp(*k.image, k.kind), kBmp, k.image->Expanded(), 8, 0});
+    for (const Kind& k : kinds)
+        cases.push_back({k.name, MakePalettizedBmp(*k.image, k.kind), kBmp, k.image->Expanded(), 8, 0});
     return cases;
 }
 

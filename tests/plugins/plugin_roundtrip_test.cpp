@@ -102,8 +102,8 @@ TEST_F(RoundTrip, WritersRefuseWhatTheyCannotWrite) {
         const void* pixels;
         int status;
     } cases[] = {
-        {kPng, 8, 5, pixels.data(), FILTER_ERR_DEPTH},  {kPng, 16, 5, pixels.data(), FILTER_ERR_DEPTH},
-        {kBmp, 15, 5, pixels.data(), FILTER_ERR_DEPTH}, {kBmp, 16, 5, pixels.data(), FILTER_ERR_DEPTH},
+        {kPng, 8, 5, pixels.data(), FILTER_ERR_DEPTH},    {kPng, 16, 5, pixels.data(), FILTER_ERR_DEPTH},
+        {kBmp, 15, 5, pixels.data(), FILTER_ERR_DEPTH},   {kBmp, 16, 5, pixels.data(), FILTER_ERR_DEPTH},
         {kBmp, 24, 0, pixels.data(), FILTER_ERR_BAD_ARG},
     };
     for (const Case& c : cases) {

@@ -24,10 +24,18 @@ std::vector<uint8_t> Channels(const TestImage& image, int channels) {
     for (size_t i = 0; i < image.rgba.size(); i += 4) {
         const uint8_t* p = &image.rgba[i];
         switch (channels) {
-            case 1: out.push_back(p[0]); break;
-            case 2: out.insert(out.end(), {p[0], p[3]}); break;
-            case 3: out.insert(out.end(), {p[0], p[1], p[2]}); break;
-            default: out.insert(out.end(), p, p + 4); break;
+            case 1:
+                out.push_back(p[0]);
+                break;
+            case 2:
+                out.insert(out.end(), {p[0], p[3]});
+                break;
+            case 3:
+                out.insert(out.end(), {p[0], p[1], p[2]});
+                break;
+            default:
+                out.insert(out.end(), p, p + 4);
+                break;
         }
     }
     return out;

@@ -50,7 +50,8 @@ void FillSurface(cSurfaceObject* surface, const IndexedImage& image) {
     ASSERT_NE(rows, nullptr);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            rows[static_cast<intptr_t>(y) * surface->GetRowStep() + x] = image.indices[static_cast<size_t>(y) * image.width + x];
+            rows[static_cast<intptr_t>(y) * surface->GetRowStep() + x] =
+                image.indices[static_cast<size_t>(y) * image.width + x];
     surface->Unlock(rows);
 }
 
@@ -137,8 +138,8 @@ std::string Difference(const TestImage& expected, const TestImage& actual, int t
             const uint8_t* a = actual.At(x, y);
             for (int c = 0; c < 4; ++c) {
                 if (abs(e[c] - a[c]) > tolerance) {
-                    s << "pixel (" << x << ", " << y << ") channel " << "RGBA"[c] << ": " << int(a[c]) << ", expected "
-                      << int(e[c]);
+                    s << "pixel (" << x << ", " << y << ") channel "
+                      << "RGBA"[c] << ": " << int(a[c]) << ", expected " << int(e[c]);
                     return s.str();
                 }
             }
