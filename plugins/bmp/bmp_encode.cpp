@@ -33,7 +33,7 @@ void Put32(uint8_t* p, uint32_t v) {
 
 int WriteIndexed(COutputFile* stream, const uint8_t* pixels, int width, int height, int pitch,
                  const LOGPALETTE* palette) {
-    if (!palette) return FILTER_ERR_BAD_ARG;
+    if (!palette || palette->palNumEntries == 0) return FILTER_ERR_BAD_ARG;
     const uint32_t colours = palette->palNumEntries > 256 ? 256 : palette->palNumEntries;
     const uint32_t rowBytes = (static_cast<uint32_t>(width) + 3) & ~3u;
     const uint32_t headers = 14 + 40 + 4 * colours;

@@ -36,6 +36,9 @@ public:
             out_[static_cast<size_t>(height_ - 1 - y_) * static_cast<size_t>(width_) + x_] = index;
         if (x_ < width_) ++x_;  // further pixels of an overlong line all fall outside
     }
+    // The pixels of a run that still land in the line: the work stays bounded by the image
+    // whatever the runs claim.
+    int Visible(int count) const { return count < width_ - x_ ? count : width_ - x_; }
     void EndLine() {
         x_ = 0;
         ++y_;
@@ -62,7 +65,8 @@ int DecodeRunLength(const uint8_t* data, size_t size, const BmpHeader& h, uint8_
         at += 2;
         if (count > 0) {
             // A run: one index, or two alternating ones in RLE4.
-            for (int i = 0; i < count; ++i) writer.Put(four ? ((i & 1) ? value & 0x0F : value >> 4) : value);
+            const int visible = writer.Visible(count);
+            for (int i = 0; i < visible; ++i) writer.Put(four ? ((i & 1) ? value & 0x0F : value >> 4) : value);
             continue;
         }
         switch (value) {

@@ -33,8 +33,8 @@ protected:
     }
 
     int DecodeFrame(int index, Raster* raster) override {
-        // Frames come in order; a step back starts over from the first.
-        if (index < decoder_.decoded() - 1 || (index == 0 && decoder_.decoded() > 0)) {
+        // Each frame is composed over the ones before, so a step back starts over from the first.
+        if (index < decoder_.decoded()) {
             if (int status = decoder_.Start(data_, size_, layout_.width, layout_.height, layout_.restorePrevious))
                 return status;
         }
@@ -42,7 +42,6 @@ protected:
         while (decoder_.decoded() <= index) {
             if (int status = decoder_.Next(&screen)) return status;
         }
-        if (!screen) return FILTER_ERR_UNKNOWN_FORMAT;
         raster->pixels = screen;
         raster->indexed = false;
         return 0;
