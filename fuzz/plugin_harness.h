@@ -32,7 +32,7 @@ inline int ReadThroughFilter(CFilterImpl* (*create)(), const uint8_t* data, size
         for (int i = 0; i < 256; ++i) grey.palPalEntry[i] = {BYTE(i), BYTE(i), BYTE(i), 0};
         const LOGPALETTE* palette = filter->GetPalette() && size % 2 ? filter->GetPalette() : grey.AsLogPalette();
         // Big claims were decoded (or refused) by now; handing them out only costs time.
-        if (int64_t{w} * h <= (1 << 20) && filter->SetOutputFormat(depth, depth == 8 ? palette : nullptr) == 0) {
+        if (int64_t{w} * h <= (1 << 16) && filter->SetOutputFormat(depth, depth == 8 ? palette : nullptr) == 0) {
             const size_t pitch = (static_cast<size_t>(w) * ((depth + 1) / 8) + 3) & ~size_t{3};
             std::vector<uint8_t> pixels(pitch * h), alpha(static_cast<size_t>(w) * h);
             const bool bottomUp = (size / 5) % 2;

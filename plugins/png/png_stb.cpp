@@ -7,8 +7,10 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#if !defined(__clang__)
 // GCC 12 misreads stb's growable buffers.
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
