@@ -3,6 +3,8 @@
 
 #include "orvane/types.h"
 
+struct AppContext;
+
 // The 16 bytes every bank item starts with.
 struct BankItemHeader {
     int32_t headerSize;  // bytes before the variable data, these 16 included
@@ -27,10 +29,51 @@ struct ImageItem {
     int32_t reserved;
 };
 
+// A bank table: a 16-byte header and capacity item pointers; handle h lives in slot h - 1.
+struct BankTable {
+    int32_t count;     // highest handle ever stored, never lowered
+    int32_t capacity;  // number of slots
+    uint32_t flags;    // BANK_TABLE_LOCKED
+    int32_t reserved;
+    BankItemHeader* slots[1];
+};
+
+#define BANK_TABLE_LOCKED 0x1
+#define BANK_TABLE_IMAGES 0
+#define BANK_TABLE_SAMPLES 1
+#define BANK_TABLE_MASKS 2
+#define BANK_TABLE_PLATFORM_MASKS 3
+#define BANK_TABLE_DRIVER_COPIES 4
+#define BANK_TABLE_FONTS 5
+
+class cSurfaceImplementation;
+
+// A display-driver copy of an image (table 4), kept under the image's handle.
+struct DriverCopyItem {
+    BankItemHeader bank;
+    cSurfaceImplementation* surface;
+    int32_t flags;     // DRIVER_COPY_KEEP
+    uint32_t lastUse;  // milliseconds
+};
+
+#define DRIVER_COPY_KEEP 0x1
+
 #define IMAGE_FLAG_ALPHA 0x10
 #define IMAGE_FLAG_COMPRESSED 0x40
 
+ORVANE_EXTERN_C {
+    // Frees every item and the table (the image table takes the mask and cache tables with it).
+    ORVANE_API int ORVANE_CDECL BankFreeTable(AppContext* app, int table);
+    // Lock bookkeeping for callers; nothing in the library consults it. Table -1 names none.
+    ORVANE_API int ORVANE_CDECL BankLockTable(AppContext* app, int table);
+    ORVANE_API int ORVANE_CDECL BankUnlockTable(AppContext* app, int table);
+    ORVANE_API void* ORVANE_CDECL BankGetItem(AppContext* app, int table, int handle);
+    ORVANE_API int ORVANE_CDECL BankGetCount(AppContext* app, int table);
+}
+
 #ifdef __cplusplus
+static_assert(offsetof(BankTable, flags) == 8 && offsetof(BankTable, slots) == 16, "bank table layout");
+static_assert(offsetof(DriverCopyItem, flags) == 20 && sizeof(DriverCopyItem) == 28, "driver copy layout");
 static_assert(sizeof(BankItemHeader) == 16, "bank item header");
 static_assert(offsetof(ImageItem, width) == 16 && offsetof(ImageItem, flags) == 28, "image item layout");
 static_assert(offsetof(ImageItem, transparentColour) == 48 && sizeof(ImageItem) == 56, "image item layout");
