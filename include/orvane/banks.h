@@ -1,6 +1,7 @@
 // Bank items that callers and image surfaces read in place.
 #pragma once
 
+#include "orvane/palette.h"
 #include "orvane/types.h"
 
 struct AppContext;
@@ -61,7 +62,48 @@ struct DriverCopyItem {
 #define IMAGE_FLAG_ALPHA 0x10
 #define IMAGE_FLAG_COMPRESSED 0x40
 
+// A description of a stored image (32 bytes).
+struct ImageInfo {
+    uint32_t checksum;
+    int32_t references;
+    int32_t dataSize;
+    uint16_t width;
+    uint16_t height;
+    uint8_t formatCode;
+    uint8_t flags;
+    uint8_t reserved[2];
+    int16_t hotSpotX;
+    int16_t hotSpotY;
+    int16_t actionX;
+    int16_t actionY;
+    uint32_t transparentColour;
+};
+
+// Flags of AddImage (the source format code is in the low four bits).
+#define ADDIMAGE_TRANSPARENCY_BLOCK 0x10
+#define ADDIMAGE_SHARE 0x20
+#define ADDIMAGE_COMPRESS 0x80
+#define ADDIMAGE_RLE_1BYTE 0x100
+#define ADDIMAGE_RLE_2BYTE 0x200
+#define ADDIMAGE_RLE_3BYTE 0x400
+#define ADDIMAGE_ALPHA 0x1000
+#define ADDIMAGE_COMPRESSED_FORM 0x4000
+
 ORVANE_EXTERN_C {
+    ORVANE_API int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int hotSpotX, int hotSpotY,
+                                         int actionX, int actionY, OrvColour transparent, int flags,
+                                         const void* pixels, PaletteObject* palette);
+    ORVANE_API int ORVANE_CDECL ReleaseImage(AppContext* app, int handle);
+    ORVANE_API int ORVANE_CDECL AddRefImage(AppContext* app, int handle);
+    ORVANE_API int ORVANE_CDECL GetImageInfo(AppContext* app, int handle, ImageInfo* info);
+    // Bytes of the stored pixels (+ alpha with 0x1000) for a format code in the low four bits;
+    // 0 when the size does not fit.
+    ORVANE_API int ORVANE_CDECL ImageDataSize(int width, int height, int flags);
+    ORVANE_API int ORVANE_CDECL ReleaseImageMasks(AppContext* app, int handle);
+    ORVANE_API int ORVANE_CDECL ReleaseImageCache(AppContext* app, int handle);
+    // Mode 1, 2, 4: run-length encoded with 1-, 2- or 3-byte pixels; 0 raw. Null buffer: size only.
+    ORVANE_API int ORVANE_CDECL GetImageData(AppContext* app, int handle, int mode, void* buffer);
+
     // Frees every item and the table (the image table takes the mask and cache tables with it).
     ORVANE_API int ORVANE_CDECL BankFreeTable(AppContext* app, int table);
     // Lock bookkeeping for callers; nothing in the library consults it. Table -1 names none.
@@ -74,6 +116,8 @@ ORVANE_EXTERN_C {
 #ifdef __cplusplus
 static_assert(offsetof(BankTable, flags) == 8 && offsetof(BankTable, slots) == 16, "bank table layout");
 static_assert(offsetof(DriverCopyItem, flags) == 20 && sizeof(DriverCopyItem) == 28, "driver copy layout");
+static_assert(offsetof(ImageInfo, width) == 12 && offsetof(ImageInfo, formatCode) == 16, "image info layout");
+static_assert(offsetof(ImageInfo, hotSpotX) == 20 && sizeof(ImageInfo) == 32, "image info layout");
 static_assert(sizeof(BankItemHeader) == 16, "bank item header");
 static_assert(offsetof(ImageItem, width) == 16 && offsetof(ImageItem, flags) == 28, "image item layout");
 static_assert(offsetof(ImageItem, transparentColour) == 48 && sizeof(ImageItem) == 56, "image item layout");
