@@ -252,3 +252,64 @@ TEST_F(ImageBank, HostileRunLengthAndCompressedDataFail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageBank, ThroughBitmapsAndBack) {
+    for (int code : kCodes) {
+        SCOPED_TRACE(code);
+        app.modeWord = static_cast<uint16_t>(code);
+        const Bytes pixels = Pixels(code, 50 + code);
+        const int h = AddImage(&app, kWidth, kHeight, 3, 4, 0, 0, 0, 0, pixels.data(), nullptr);
+        const int size = ImageToDIB(&app, h, 0, nullptr);
+        const int bits = code == 3 ? 8 : 24;
+        const int table = code == 3 ? 1024 : 0;
+        ASSERT_EQ(size, 40 + table + (((bits * kWidth + 31) >> 3) & ~3) * kHeight);
+        Bytes dib(size);
+        ASSERT_EQ(ImageToDIB(&app, h, 0, dib.data()), size);
+        auto* info = reinterpret_cast<BITMAPINFO*>(dib.data());
+        EXPECT_EQ(info->bmiHeader.biBitCount, bits);
+        EXPECT_EQ(info->bmiHeader.biHeight, kHeight);  // bottom-up
+        ImageInfo where = {};
+        where.hotSpotX = 3;
+        where.hotSpotY = 4;
+        const int back = AddImageFromDIB(&app, &where, info, 0, 0);
+        ASSERT_NE(back, 0);
+        EXPECT_EQ(Out(back), pixels);
+        ImageInfo got;
+        GetImageInfo(&app, back, &got);
+        EXPECT_EQ(got.hotSpotX, 3);
+        EXPECT_EQ(got.hotSpotY, 4);
+        // Shared, the same bitmap finds the image it already made.
+        const int shared = AddImageFromDIBShared(&app, &where, info);
+        EXPECT_EQ(AddImageFromDIBShared(&app, &where, info), shared);
+        BankFreeTable(&app, BANK_TABLE_IMAGES);
+    }
+}
+
+TEST_F(ImageBank, BitmapHeaders) {
+    app.modeWord = 3;
+    struct Case {
+        int code, bits, table;
+    } cases[] = {{7, 24, 0}, {6, 24, 0}, {8, 24, 0}, {4, 24, 0}, {3, 8, 1024}, {2, 4, 64}, {1, 1, 8}, {0, 8, 1024}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        alignas(4) uint8_t buffer[40 + 1024];
+        auto* info = reinterpret_cast<BITMAPINFO*>(buffer);
+        const int image = (((c.bits * kWidth + 31) >> 3) & ~3) * kHeight;
+        EXPECT_EQ(FillDIBHeader(&app, c.code, kWidth, kHeight, info), 40 + c.table + image);
+        EXPECT_EQ(info->bmiHeader.biBitCount, c.bits);
+        EXPECT_EQ(info->bmiHeader.biSizeImage, static_cast<DWORD>(image));
+        EXPECT_EQ(info->bmiHeader.biPlanes, 1);
+    }
+    // The colour table of format 3 is the application's palette.
+    alignas(4) uint8_t buffer[40 + 1024];
+    auto* info = reinterpret_cast<BITMAPINFO*>(buffer);
+    FillDIBHeader(&app, 3, 1, 1, info);
+    EXPECT_EQ(info->bmiColors[200].rgbRed, app.palette->entries[200].peRed);
+    EXPECT_EQ(FillDIBHeader(&app, 8, 65535, 65535, nullptr), 0);  // does not fit
+    EXPECT_EQ(FillDIBHeader(&app, 9, 4, 4, nullptr), 0);
+    EXPECT_EQ(ImageToDIB(&app, 1, 0, nullptr), 0);  // no image
+}
+
+}  // namespace
