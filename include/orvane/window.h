@@ -161,6 +161,24 @@ ORVANE_EXTERN_C {
     ORVANE_API int ORVANE_CDECL SetWindowOption(WindowContext* context, int operation, int value, int count);
     ORVANE_API int ORVANE_CDECL GetWorkRect(WindowContext* context, RECT* rect);
     ORVANE_API int ORVANE_CDECL GetAppPaletteAttribute(AppContext* app);
+    // With window flag 0x1000 the kept context, not released; otherwise GetDC / ReleaseDC.
+    ORVANE_API HDC ORVANE_CDECL GetContextDC(WindowContext* context);
+    ORVANE_API int ORVANE_CDECL ReleaseContextDC(WindowContext* context, HDC dc);
+    // 0 the work surface, 1 the background.
+    ORVANE_API cSurfaceObject* ORVANE_CDECL GetWindowSurface(WindowContext* context, int which);
+    ORVANE_API int ORVANE_CDECL AttachWorkSurface(WindowContext* context, cSurfaceObject* surface,
+                                                  cSurfaceObject** previous);
+    ORVANE_API void ORVANE_CDECL DetachSurfaces(WindowContext* context);
+    ORVANE_API void ORVANE_CDECL NotifyWorkSurface(WindowContext* context);
+    // -1 for the true-colour formats.
+    ORVANE_API int ORVANE_CDECL FindNearestColourIndex(AppContext* app, int code, OrvColour colour);
+    ORVANE_API OrvColour ORVANE_CDECL GetFormatPaletteColour(AppContext* app, int code, int index);
+    // Null buffer: the entry count only.
+    ORVANE_API int ORVANE_CDECL GetPaletteForFormat(LOGPALETTE* buffer, int code, AppContext* app);
+    // The default palette with entries 10-245 taken from the bitmap's colours (as many as it has).
+    ORVANE_API HPALETTE ORVANE_CDECL CreateDIBPalette(const BITMAPINFO* bitmap);
+    ORVANE_API int ORVANE_CDECL UseSystemPalette(AppContext* app, HPALETTE palette);
+    ORVANE_API int ORVANE_CDECL ReplaceAppPalette(AppContext* app, HPALETTE palette, PaletteObject* record);
 }
 
 #ifdef __cplusplus
