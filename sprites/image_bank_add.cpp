@@ -7,6 +7,7 @@
 #include "sprites/bank.h"
 #include "sprites/image_layout.h"
 #include "sprites/rle_codec.h"
+#include "sprites/sixteen_colour_source.h"
 #include "surface/surface_classes.h"
 
 using namespace orv;
@@ -118,10 +119,25 @@ extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int
     height &= 0xFFFF;
     if (!app || !width || !height) return 0;
     const int code = app->modeWord & APP_MODE_FORMAT_MASK;
-    const int sourceCode = (flags & 0xF) ? (flags & 0xF) : code;
-    if (!IsStorableCode(code) || !IsStorableCode(sourceCode)) return 0;
+    int sourceCode = (flags & 0xF) ? (flags & 0xF) : code;
     const bool alpha = flags & ADDIMAGE_ALPHA;
     const auto* pixels = static_cast<const uint8_t*>(data);
+    Temporary widened;
+    if (sourceCode == 2 || sourceCode == 5) {
+        // Sixteen-colour sources become 8-bit indices first; they come neither encoded nor compressed.
+        if (flags & (kRleFlags | ADDIMAGE_COMPRESSED_FORM | ADDIMAGE_ALPHA)) return 0;
+        if (SixteenColourSourceBytes(sourceCode, width, height, flags & ADDIMAGE_TRANSPARENCY_BLOCK) < 0) return 0;
+        if (pixels) {
+            const int64_t bytes = StoredImageBytes(3, width, height, false);
+            widened.bytes = static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes)));
+            if (!widened.bytes) return 0;
+            WidenSixteenColours(sourceCode, width, height, flags & ADDIMAGE_TRANSPARENCY_BLOCK, pixels,
+                                static_cast<uint8_t>(app->paletteAttribute), widened.bytes);
+            pixels = widened.bytes;
+        }
+        sourceCode = 3;
+    }
+    if (!IsStorableCode(code) || !IsStorableCode(sourceCode)) return 0;
 
     int handle = 0;
     if (pixels && (flags & ADDIMAGE_COMPRESSED_FORM)) {

@@ -160,6 +160,12 @@ ORVANE_EXTERN_C {
     ORVANE_API void ORVANE_CDECL LogFontAToPackedFont(PackedFont* dst, const LOGFONTA* src);
     ORVANE_API void ORVANE_CDECL PackedFontToLogFontW(LOGFONTW* dst, const PackedFont* src);
     ORVANE_API void ORVANE_CDECL LogFontWToPackedFont(PackedFont* dst, const LOGFONTW* src);
+    // Fills a bitmap of 8 to 32 bits per pixel with one colour.
+    ORVANE_API int ORVANE_CDECL FillDIB(BITMAPINFO* bitmap, OrvColour colour);
+    // Remaps an 8-bit bitmap through the table, or else to the application palette, and writes
+    // that palette into its colour table.
+    ORVANE_API int ORVANE_CDECL ConvertDIBToAppPalette(BITMAPINFO* bitmap, AppContext* app, const uint8_t* table);
+    ORVANE_API int ORVANE_CDECL IsImageTransparent(AppContext* app, int handle);
     ORVANE_API int ORVANE_CDECL GetImageData(AppContext* app, int handle, int mode, void* buffer);
 
     // Frees every item and the table (the image table takes the mask and cache tables with it).

@@ -1,6 +1,7 @@
 // Images through the bank at every format code and back out: plain, run-length encoded,
 // compressed and with alpha; sharing, release of the cached masks, hostile compressed data.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <random>
@@ -310,6 +311,128 @@ TEST_F(ImageBank, BitmapHeaders) {
     EXPECT_EQ(FillDIBHeader(&app, 8, 65535, 65535, nullptr), 0);  // does not fit
     EXPECT_EQ(FillDIBHeader(&app, 9, 4, 4, nullptr), 0);
     EXPECT_EQ(ImageToDIB(&app, 1, 0, nullptr), 0);  // no image
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageBank, SixteenColourSourcesBecomeIndicesAtBothEnds) {
+    app.modeWord = 3;
+    app.paletteAttribute = 7;
+    constexpr int w = 18, h = 2;  // two pixels into a second plane word
+    auto expected = [](int v) { return v < 8 ? v : 240 + v; };
+    auto value = [](int x, int y) { return (x + 5 * y) & 15; };
+    auto transparentAt = [](int x, int y) { return (x + y) % 5 == 0; };
+
+    // Packed nibbles, rows of ((w + 3) & ~3) / 2 bytes, then the transparency block.
+    const int packedRow = ((w + 3) & ~3) / 2;
+    Bytes packed(packedRow * h * 2, 0);
+    Bytes planes(((w + 15) >> 4) * 2 * h * 5, 0);
+    const int planeRow = ((w + 15) >> 4) * 2;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int shift = (x & 1) ? 0 : 4;
+            packed[packedRow * y + x / 2] |= value(x, y) << shift;
+            if (transparentAt(x, y)) packed[packedRow * h + packedRow * y + x / 2] |= 8 << shift;
+            for (int k = 0; k < 4; ++k) {
+                if ((value(x, y) >> k) & 1) planes[planeRow * (4 * y + k) + x / 8] |= 0x80 >> (x & 7);
+            }
+            if (transparentAt(x, y)) planes[planeRow * 4 * h + planeRow * y + x / 8] |= 0x80 >> (x & 7);
+        }
+    }
+    for (int code : {2, 5}) {
+        for (bool transparency : {false, true}) {
+            SCOPED_TRACE(testing::Message() << code << " " << transparency);
+            const int flags = code | (transparency ? ADDIMAGE_TRANSPARENCY_BLOCK : 0);
+            const int handle =
+                AddImage(&app, w, h, 0, 0, 0, 0, 0, flags, (code == 2 ? packed : planes).data(), nullptr);
+            ASSERT_NE(handle, 0);
+            const Bytes out = Out(handle);
+            ASSERT_EQ(out.size(), static_cast<size_t>(w * h));
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    int want = expected(value(x, y));
+                    if (transparency) want = transparentAt(x, y) ? 0 : want == 0 ? 7 : want;
+                    ASSERT_EQ(out[y * w + x], want) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+Bytes Bitmap(int bits, int width, int height) {
+    const int table = bits == 8 ? 1024 : 0;
+    const int pitch = ((bits * width + 31) >> 3) & ~3;
+    Bytes b(40 + table + pitch * height, 0);
+    auto* h = reinterpret_cast<BITMAPINFOHEADER*>(b.data());
+    h->biSize = 40;
+    h->biWidth = width;
+    h->biHeight = height;
+    h->biPlanes = 1;
+    h->biBitCount = static_cast<WORD>(bits);
+    return b;
+}
+
+TEST_F(ImageBank, FillingAndRemappingCallersBitmaps) {
+    Bytes rgb = Bitmap(24, 7, 3);
+    ASSERT_EQ(FillDIB(reinterpret_cast<BITMAPINFO*>(rgb.data()), ORV_RGB(10, 20, 30)), 1);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            const uint8_t* p = &rgb[40 + y * 24 + 3 * x];
+            ASSERT_EQ(p[0], 30);
+            ASSERT_EQ(p[1], 20);
+            ASSERT_EQ(p[2], 10);
+        }
+    }
+    Bytes four = Bitmap(4, 7, 3);
+    EXPECT_EQ(FillDIB(reinterpret_cast<BITMAPINFO*>(four.data()), 0), 0);  // below 8 bits
+
+    // An 8-bit bitmap whose table is the application's palette reversed.
+    Bytes indexed = Bitmap(8, 16, 16);
+    auto* table = reinterpret_cast<RGBQUAD*>(&indexed[40]);
+    for (int i = 0; i < 256; ++i) {
+        const PALETTEENTRY& e = app.palette->entries[255 - i];
+        table[i] = {e.peBlue, e.peGreen, e.peRed, 0};
+        indexed[40 + 1024 + i] = static_cast<uint8_t>(i);
+    }
+    ASSERT_EQ(ConvertDIBToAppPalette(reinterpret_cast<BITMAPINFO*>(indexed.data()), &app, nullptr), 1);
+    for (int i = 0; i < 256; ++i) {
+        const PALETTEENTRY& was = app.palette->entries[255 - i];
+        const RGBQUAD& now = table[indexed[40 + 1024 + i]];
+        // The palette search works on 5-bit channels: within one step of the colour.
+        ASSERT_LE(abs(now.rgbRed - was.peRed), 8) << i;
+        ASSERT_LE(abs(now.rgbGreen - was.peGreen), 8) << i;
+        ASSERT_LE(abs(now.rgbBlue - was.peBlue), 8) << i;
+    }
+    // With a table the pixels go through it as they are.
+    const Bytes before = indexed;
+    uint8_t reverse[256];
+    for (int i = 0; i < 256; ++i) reverse[i] = static_cast<uint8_t>(255 - i);
+    ASSERT_EQ(ConvertDIBToAppPalette(reinterpret_cast<BITMAPINFO*>(indexed.data()), &app, reverse), 1);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(indexed[40 + 1024 + i], 255 - before[40 + 1024 + i]) << i;
+}
+
+TEST_F(ImageBank, FullyTransparentImagesPlainAndCompressed) {
+    app.modeWord = 7;
+    const OrvColour key = ORV_RGB(0xF8, 0x00, 0xF8);
+    Bytes pixels(2 * kWidth * kHeight);
+    const uint16_t value = (0xF8 >> 3) << 11 | (0xF8 >> 3);
+    for (size_t i = 0; i < pixels.size(); i += 2) memcpy(&pixels[i], &value, 2);
+    for (int flags : {0, ADDIMAGE_COMPRESS}) {
+        SCOPED_TRACE(flags);
+        const int all = AddImage(&app, kWidth, kHeight, 0, 0, 0, 0, key, flags, pixels.data(), nullptr);
+        EXPECT_EQ(IsImageTransparent(&app, all), 1);
+        Bytes one = pixels;
+        one[10] ^= 0x21;
+        const int some = AddImage(&app, kWidth, kHeight, 0, 0, 0, 0, key, flags, one.data(), nullptr);
+        EXPECT_EQ(IsImageTransparent(&app, some), 0);
+    }
+    EXPECT_EQ(IsImageTransparent(&app, 99), 0);
 }
 
 }  // namespace
