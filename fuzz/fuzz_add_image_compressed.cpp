@@ -30,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
         data.resize(data.size() + 400, 0);
         flags |= (input[3] & 4) ? ADDIMAGE_RLE_1BYTE : (input[3] & 8) ? ADDIMAGE_RLE_2BYTE : ADDIMAGE_RLE_3BYTE;
         if (flags & ADDIMAGE_ALPHA) return 0;  // the alpha plane after a stream has no length either
+        if (input[3] & 16) {
+            // A compressed form whose pixel bytes are encoded: its declared total must be there.
+            uint32_t total;
+            memcpy(&total, data.data(), 4);
+            if (total > data.size()) return 0;
+            flags |= ADDIMAGE_COMPRESSED_FORM;
+        }
     } else {
         uint32_t total;
         memcpy(&total, data.data(), 4);

@@ -92,11 +92,41 @@ int Compress(AppContext* app, int handle) {
     return compressed;
 }
 
+// A compressed form whose pixel bytes come run-length encoded: the part before them (the total,
+// the row records and the runs) is taken as it is and the pixel bytes are decoded after it,
+// never past the total the form declares.
+uint8_t* DecodeCompressedPixels(const uint8_t* source, int flags, uint32_t* total) {
+    uint32_t declared, firstPixels;
+    memcpy(&declared, source, 4);
+    memcpy(&firstPixels, source + 8, 4);
+    const uint64_t prefix = uint64_t{firstPixels} + 4;
+    if (declared > INT32_MAX - 1024 || prefix > declared) return nullptr;
+    auto* form = static_cast<uint8_t*>(malloc(declared));
+    if (!form) return nullptr;
+    memcpy(form, source, static_cast<size_t>(prefix));
+    const size_t room = declared - static_cast<size_t>(prefix);
+    const ptrdiff_t written = RleDecode(source + prefix, SIZE_MAX, RlePixelBytes(flags), form + prefix, room);
+    // The spare byte at the end may or may not have been encoded with the pixels.
+    if (written < 0 || (static_cast<size_t>(written) != room && static_cast<size_t>(written) + 1 != room)) {
+        free(form);
+        return nullptr;
+    }
+    if (static_cast<size_t>(written) + 1 == room) form[declared - 1] = 0;
+    *total = declared;
+    return form;
+}
+
 int AddCompressedForm(AppContext* app, int width, int height, int code, int flags, const uint8_t* pixels) {
     const int pixelBytes = PixelBytesOfCode(code);
-    // A form whose pixel bytes are also run-length encoded has no bound for them here.
-    if ((flags & kRleFlags) || !CompressedFormIsSound(pixels, width, height, pixelBytes)) return 0;
-    uint32_t total;
+    Temporary decoded;
+    uint32_t total = 0;
+    if (flags & kRleFlags) {
+        if (flags & ADDIMAGE_ALPHA) return 0;  // no length tells where an alpha plane would start
+        decoded.bytes = DecodeCompressedPixels(pixels, flags, &total);
+        if (!decoded.bytes) return 0;
+        pixels = decoded.bytes;
+    }
+    if (!CompressedFormIsSound(pixels, width, height, pixelBytes)) return 0;
     memcpy(&total, pixels, 4);
     const bool alpha = flags & ADDIMAGE_ALPHA;
     const int64_t alphaBytes = alpha ? AlphaRowBytes(width) * height : 0;

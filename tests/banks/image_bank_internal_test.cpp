@@ -99,6 +99,20 @@ TEST_F(ImageBank, EveryFormatRoundTripsPlainRunLengthAndCompressed) {
         ASSERT_NE(again, 0);
         EXPECT_EQ(Out(again), pixels);
 
+        // And with its pixel bytes run-length encoded after the records and runs.
+        uint32_t firstPixels;
+        memcpy(&firstPixels, &form[8], 4);
+        const size_t prefix = firstPixels + 4;
+        Bytes packedForm(form.begin(), form.begin() + prefix);
+        const size_t pixelCount = (form.size() - prefix) / p;
+        Bytes tail(orv::RleEncodedSize(&form[prefix], pixelCount, p));
+        orv::RleEncode(&form[prefix], pixelCount, p, tail.data());
+        packedForm.insert(packedForm.end(), tail.begin(), tail.end());
+        const int unpacked = AddImage(&app, kWidth, kHeight, 0, 0, 0, 0, key, ADDIMAGE_COMPRESSED_FORM | flag,
+                                      packedForm.data(), nullptr);
+        ASSERT_NE(unpacked, 0);
+        EXPECT_EQ(Out(unpacked), pixels);
+
         ImageInfo info;
         ASSERT_EQ(GetImageInfo(&app, plain, &info), 1);
         EXPECT_EQ(info.width, kWidth);
