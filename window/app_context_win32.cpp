@@ -7,6 +7,7 @@
 
 #include "orvane/banks.h"
 #include "surface/module_win32.h"
+#include "surface/prototype_registry.h"
 #include "window/app_list.h"
 #include "window/app_palette.h"
 #include "window/window_release.h"
@@ -14,6 +15,24 @@
 using namespace orv;
 
 namespace {
+
+int CodeOfDepth(int depth) {
+    switch (depth) {
+        case 8: return ORV_CODE_8BIT;
+        case 15: return ORV_CODE_15BIT;
+        case 16: return ORV_CODE_16BIT;
+        case 24: return ORV_CODE_24BIT;
+        case 32: return ORV_CODE_32BIT;
+        default: return 0;
+    }
+}
+
+// The format code a display driver draws in, 0 when the driver cannot be loaded.
+int DriverFormat(int driverCode) {
+    if (!LoadSurfaceDriver(driverCode)) return 0;
+    cSurfaceImplementation* prototype = cSurfaceObject::GetImplementation(&DriverPrototype(driverCode, 4));
+    return prototype ? CodeOfDepth(prototype->depth) : 0;
+}
 
 void FreeRecord(AppContext* app) {
     app->WindowList().~IndexedList();
@@ -50,6 +69,16 @@ extern "C" int ORVANE_CDECL SetDisplayFormat(AppContext* app, int mode) {
     }
     const uint16_t previous = app->modeWord;
     app->modeWord = static_cast<uint16_t>(code);
+    if (mode & APP_MODE_DRIVER) {
+        // The Direct3D 9 driver first unless the caller asks for the other; the plain format
+        // stays when neither loads.
+        int driverCode = (mode & APP_MODE_DRIVER_CODE6) ? 0 : DriverFormat(kDriverCode5);
+        if (driverCode) {
+            app->modeWord = static_cast<uint16_t>((mode & 0xFFF0 & ~APP_MODE_DRIVER_CODE6) | driverCode);
+        } else if ((driverCode = DriverFormat(kDriverCode6)) != 0) {
+            app->modeWord = static_cast<uint16_t>((mode & 0xFFF0) | APP_MODE_DRIVER_CODE6 | driverCode);
+        }
+    }
     if (!RecreateDefaultSurface(app)) app->modeWord = previous;  // the surface and its format stay together
     for (int h = app->WindowList().usedHead; h;) {
         if (auto* window = static_cast<WindowContext*>(app->WindowList().ListGetNext(&h))) {

@@ -88,6 +88,9 @@ TEST_F(AppWindows, DisplayFormatCodes) {
         EXPECT_EQ(app->defaultSurface->depth, k.depth);
         if (c) EXPECT_EQ(c->modeWord, k.code);
     }
+    // Without display drivers beside the library the plain format stays.
+    EXPECT_EQ(SetDisplayFormat(app, APP_MODE_DRIVER | 4), 4);
+    EXPECT_EQ(SetDisplayFormat(app, APP_MODE_DRIVER | APP_MODE_DRIVER_CODE6 | 7), 7);
     int screen = SetDisplayFormat(app, 0);
     EXPECT_TRUE(screen == 3 || screen == 4 || screen == 6 || screen == 7 || screen == 8) << screen;
     EXPECT_EQ(SetDisplayFormat(nullptr, 4), 0);
