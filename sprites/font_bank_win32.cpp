@@ -43,9 +43,13 @@ extern "C" int ORVANE_CDECL AddFontA(AppContext* app, int flags, const FontInfoA
     return AddFont(app, flags, &wide);
 }
 
-extern "C" int ORVANE_CDECL ReleaseFont(AppContext* app, int handle) { return BankRelease(app, BANK_TABLE_FONTS, handle); }
+extern "C" int ORVANE_CDECL ReleaseFont(AppContext* app, int handle) {
+    return BankRelease(app, BANK_TABLE_FONTS, handle);
+}
 
-extern "C" int ORVANE_CDECL AddRefFont(AppContext* app, int handle) { return BankAddRef(app, BANK_TABLE_FONTS, handle); }
+extern "C" int ORVANE_CDECL AddRefFont(AppContext* app, int handle) {
+    return BankAddRef(app, BANK_TABLE_FONTS, handle);
+}
 
 extern "C" int ORVANE_CDECL GetFontInfoW(AppContext* app, int handle, FontInfoW* info) {
     FontItem* item = ItemOf(app, handle);

@@ -33,9 +33,12 @@ OrvColour SnapTransparent(const AppContext* app, int code, OrvColour colour) {
             const PALETTEENTRY& e = app->palette->entries[index];
             return ORV_RGB(e.peRed, e.peGreen, e.peBlue);
         }
-        case 6: return colour & 0xF8F8F8;
-        case 7: return colour & 0xF8FCF8;
-        default: return colour;
+        case 6:
+            return colour & 0xF8F8F8;
+        case 7:
+            return colour & 0xF8FCF8;
+        default:
+            return colour;
     }
 }
 
@@ -142,8 +145,8 @@ int AddCompressedForm(AppContext* app, int width, int height, int code, int flag
 
 }  // namespace
 
-extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int hotSpotX, int hotSpotY,
-                                     int actionX, int actionY, OrvColour transparent, int flags, const void* data,
+extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int hotSpotX, int hotSpotY, int actionX,
+                                     int actionY, OrvColour transparent, int flags, const void* data,
                                      PaletteObject* palette) {
     width &= 0xFFFF;
     height &= 0xFFFF;
@@ -187,11 +190,12 @@ extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int
             ptrdiff_t written = RleDecode(pixels, SIZE_MAX, RlePixelBytes(flags), decoded.bytes,
                                           static_cast<size_t>(pixelPart), &consumed);
             if (written != pixelPart) return 0;
-            if (alpha) memcpy(decoded.bytes + pixelPart, pixels + consumed, static_cast<size_t>(sourceBytes - pixelPart));
+            if (alpha)
+                memcpy(decoded.bytes + pixelPart, pixels + consumed, static_cast<size_t>(sourceBytes - pixelPart));
             pixels = decoded.bytes;
         }
-        handle = BankAdd(app, BANK_TABLE_IMAGES, sizeof(ImageItem), static_cast<int>(storedBytes), kBankZeroItem,
-                         nullptr);
+        handle =
+            BankAdd(app, BANK_TABLE_IMAGES, sizeof(ImageItem), static_cast<int>(storedBytes), kBankZeroItem, nullptr);
         if (!handle) return 0;
         ImageItem* item = ItemOf(app, handle);
         item->width = width;
@@ -208,7 +212,7 @@ extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int
             } else {
                 PaletteObject* sourcePalette =
                     (palette && sourceCode == 3 && palette->version == 0x300 && palette->count == 256) ? palette
-                                                                                                         : nullptr;
+                                                                                                       : nullptr;
                 if (!FillByBlit(app, item, sourceCode, pixels, sourcePalette)) {
                     BankRelease(app, BANK_TABLE_IMAGES, handle);
                     return 0;

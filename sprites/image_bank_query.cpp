@@ -35,8 +35,7 @@ uint8_t* Expand(AppContext* app, ImageItem* item, int64_t bytes) {
         for (int x = 0; x < item->width; ++x) memcpy(out + y * row + int64_t{x} * p, &plain.transparentPixel, p);
         memset(out + y * row + int64_t{item->width} * p, 0, static_cast<size_t>(row - int64_t{item->width} * p));
     }
-    if (!compressed.firstRow ||
-        !compressed.Blit(&plain, 0, 0, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0)) {
+    if (!compressed.firstRow || !compressed.Blit(&plain, 0, 0, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0)) {
         free(out);
         return nullptr;
     }
@@ -53,7 +52,9 @@ extern "C" int ORVANE_CDECL ReleaseImage(AppContext* app, int handle) {
     return 0;
 }
 
-extern "C" int ORVANE_CDECL AddRefImage(AppContext* app, int handle) { return BankAddRef(app, BANK_TABLE_IMAGES, handle); }
+extern "C" int ORVANE_CDECL AddRefImage(AppContext* app, int handle) {
+    return BankAddRef(app, BANK_TABLE_IMAGES, handle);
+}
 
 extern "C" int ORVANE_CDECL ReleaseImageMasks(AppContext* app, int handle) {
     for (int t : {BANK_TABLE_PLATFORM_MASKS, BANK_TABLE_MASKS}) {
@@ -119,6 +120,7 @@ extern "C" int ORVANE_CDECL GetImageData(AppContext* app, int handle, int mode, 
     }
     if (pixelBytes % p) return 0;
     const size_t count = static_cast<size_t>(pixelBytes / p);
-    size_t size = buffer ? RleEncode(pixels, count, p, static_cast<uint8_t*>(buffer)) : RleEncodedSize(pixels, count, p);
+    size_t size =
+        buffer ? RleEncode(pixels, count, p, static_cast<uint8_t*>(buffer)) : RleEncodedSize(pixels, count, p);
     return size > INT32_MAX ? 0 : static_cast<int>(size);
 }

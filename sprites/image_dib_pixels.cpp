@@ -63,7 +63,8 @@ extern "C" int ORVANE_CDECL IsImageTransparent(AppContext* app, int handle) {
     if (!expanded) return 0;
     cImageSurface plain(app, item->width, item->height, item->transparentColour, expanded, nullptr);
     BOOL answer = 0;
-    if (image.Blit(&plain, 0, 0, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0)) answer = plain.IsFullyTransparent();
+    if (image.Blit(&plain, 0, 0, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0))
+        answer = plain.IsFullyTransparent();
     free(expanded);
     return answer;
 }

@@ -9,12 +9,17 @@ int DepthOfCode(int code) {
 
 int PixelBytesOfCode(int code) {
     switch (code) {
-        case 3: return 1;
+        case 3:
+            return 1;
         case 6:
-        case 7: return 2;
-        case 4: return 3;
-        case 8: return 4;
-        default: return 0;
+        case 7:
+            return 2;
+        case 4:
+            return 3;
+        case 8:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -23,12 +28,17 @@ bool IsStorableCode(int code) { return PixelBytesOfCode(code) != 0; }
 int64_t StoredRowBytes(int code, int width) {
     const int64_t w = width;
     switch (code) {
-        case 3: return (w + 1) & ~int64_t{1};
-        case 4: return ((w + 1) >> 1) * 6;
+        case 3:
+            return (w + 1) & ~int64_t{1};
+        case 4:
+            return ((w + 1) >> 1) * 6;
         case 6:
-        case 7: return 2 * w;
-        case 8: return 4 * w;
-        default: return 0;
+        case 7:
+            return 2 * w;
+        case 8:
+            return 4 * w;
+        default:
+            return 0;
     }
 }
 

@@ -67,8 +67,7 @@ size_t RleEncode(const uint8_t* pixels, size_t pixelCount, int pixelBytes, uint8
     return Encode(pixels, pixelCount, pixelBytes, out);
 }
 
-ptrdiff_t RleDecode(const uint8_t* stream, size_t streamSize, int p, uint8_t* out, size_t capacity,
-                    size_t* consumed) {
+ptrdiff_t RleDecode(const uint8_t* stream, size_t streamSize, int p, uint8_t* out, size_t capacity, size_t* consumed) {
     if (p < 1 || p > 3) return -1;
     size_t in = 0, written = 0;
     while (in < streamSize) {

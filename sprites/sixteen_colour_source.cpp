@@ -22,8 +22,8 @@ int64_t SixteenColourSourceBytes(int code, int width, int height, bool transpare
     return bytes > INT32_MAX ? -1 : bytes;
 }
 
-void WidenSixteenColours(int code, int width, int height, bool transparency, const uint8_t* source,
-                         uint8_t opaqueBlack, uint8_t* out) {
+void WidenSixteenColours(int code, int width, int height, bool transparency, const uint8_t* source, uint8_t opaqueBlack,
+                         uint8_t* out) {
     const int64_t outRow = StoredRowBytes(3, width);
     for (int y = 0; y < height; ++y) {
         uint8_t* row = out + outRow * y;

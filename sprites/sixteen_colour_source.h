@@ -13,7 +13,7 @@ namespace orv {
 int64_t SixteenColourSourceBytes(int code, int width, int height, bool transparency);
 // Writes rows of the stored 8-bit layout. With the transparency block, transparent pixels
 // become index 0 and opaque pixels of index 0 take `opaqueBlack`.
-void WidenSixteenColours(int code, int width, int height, bool transparency, const uint8_t* source,
-                         uint8_t opaqueBlack, uint8_t* out);
+void WidenSixteenColours(int code, int width, int height, bool transparency, const uint8_t* source, uint8_t opaqueBlack,
+                         uint8_t* out);
 
 }  // namespace orv

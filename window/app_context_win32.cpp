@@ -18,12 +18,18 @@ namespace {
 
 int CodeOfDepth(int depth) {
     switch (depth) {
-        case 8: return ORV_CODE_8BIT;
-        case 15: return ORV_CODE_15BIT;
-        case 16: return ORV_CODE_16BIT;
-        case 24: return ORV_CODE_24BIT;
-        case 32: return ORV_CODE_32BIT;
-        default: return 0;
+        case 8:
+            return ORV_CODE_8BIT;
+        case 15:
+            return ORV_CODE_15BIT;
+        case 16:
+            return ORV_CODE_16BIT;
+        case 24:
+            return ORV_CODE_24BIT;
+        case 32:
+            return ORV_CODE_32BIT;
+        default:
+            return 0;
     }
 }
 

@@ -98,8 +98,8 @@ extern "C" HPALETTE ORVANE_CDECL CreateDIBPalette(const BITMAPINFO* bitmap) {
     if (bitmap) {
         const int colours = TableColours(bitmap->bmiHeader);
         const int copied = colours < 236 ? colours : 236;
-        const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(bitmap) +
-                                                             bitmap->bmiHeader.biSize);
+        const auto* table =
+            reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(bitmap) + bitmap->bmiHeader.biSize);
         for (int i = 0; i < copied; ++i) {
             PALETTEENTRY& e = description.palPalEntry[10 + i];
             e.peRed = table[i].rgbRed;

@@ -9,9 +9,9 @@ using namespace orv;
 
 namespace {
 
-constexpr size_t kDirtyListBytes = 8212;        // room for 513 rectangles
-constexpr size_t kSpritePoolBytes = 76836;      // 400 sprite slots
-constexpr size_t kEmptySpritePoolBytes = 56;    // the pool header alone
+constexpr size_t kDirtyListBytes = 8212;      // room for 513 rectangles
+constexpr size_t kSpritePoolBytes = 76836;    // 400 sprite slots
+constexpr size_t kEmptySpritePoolBytes = 56;  // the pool header alone
 constexpr int32_t kSizeNotGiven = static_cast<int32_t>(0x80000000);
 
 WindowContext* Code(uintptr_t code) { return reinterpret_cast<WindowContext*>(code); }
@@ -20,25 +20,38 @@ WindowContext* Code(uintptr_t code) { return reinterpret_cast<WindowContext*>(co
 HWND MakeWindow(const WindowParams& p, bool wide, int width, int height, WindowContext* c) {
     if (wide) {
         return CreateWindowExW(p.exStyle, static_cast<const wchar_t*>(p.className),
-                               static_cast<const wchar_t*>(p.title), p.style, p.x, p.y, width, height, p.parent,
-                               p.menu, p.instance, c);
+                               static_cast<const wchar_t*>(p.title), p.style, p.x, p.y, width, height, p.parent, p.menu,
+                               p.instance, c);
     }
-    return CreateWindowExA(p.exStyle, static_cast<const char*>(p.className), static_cast<const char*>(p.title),
-                           p.style, p.x, p.y, width, height, p.parent, p.menu, p.instance, c);
+    return CreateWindowExA(p.exStyle, static_cast<const char*>(p.className), static_cast<const char*>(p.title), p.style,
+                           p.x, p.y, width, height, p.parent, p.menu, p.instance, c);
 }
 
 HWND MakeMdiChild(const WindowParams& p, bool wide, WindowContext* c) {
     WindowContext* frame = FindWindowContext(p.parent);
     if (!frame || !frame->mdiClient) return nullptr;
     if (wide) {
-        MDICREATESTRUCTW create = {static_cast<const wchar_t*>(p.className), static_cast<const wchar_t*>(p.title),
-                                   p.instance, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   p.style, reinterpret_cast<LPARAM>(c)};
+        MDICREATESTRUCTW create = {static_cast<const wchar_t*>(p.className),
+                                   static_cast<const wchar_t*>(p.title),
+                                   p.instance,
+                                   CW_USEDEFAULT,
+                                   CW_USEDEFAULT,
+                                   CW_USEDEFAULT,
+                                   CW_USEDEFAULT,
+                                   p.style,
+                                   reinterpret_cast<LPARAM>(c)};
         c->mdiClient = frame->mdiClient;
-        return reinterpret_cast<HWND>(SendMessageW(frame->mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+        return reinterpret_cast<HWND>(
+            SendMessageW(frame->mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
     }
-    MDICREATESTRUCTA create = {static_cast<const char*>(p.className), static_cast<const char*>(p.title), p.instance,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, p.style,
+    MDICREATESTRUCTA create = {static_cast<const char*>(p.className),
+                               static_cast<const char*>(p.title),
+                               p.instance,
+                               CW_USEDEFAULT,
+                               CW_USEDEFAULT,
+                               CW_USEDEFAULT,
+                               CW_USEDEFAULT,
+                               p.style,
                                reinterpret_cast<LPARAM>(c)};
     c->mdiClient = frame->mdiClient;
     return reinterpret_cast<HWND>(SendMessageA(frame->mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
@@ -76,9 +89,9 @@ void InitDrawingState(WindowContext* c, AppContext* app, const WindowParams& p) 
         int index = app->palette ? GetNearestPaletteIndex(app->palette, p.background) : -1;
         c->backgroundBrush = index >= 0 ? static_cast<uint32_t>(index) : p.background;
     } else {
-        c->backgroundBrush =
-            p.background == 1 ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(GetStockObject(WHITE_BRUSH)))
-                              : p.background;
+        c->backgroundBrush = p.background == 1
+                                 ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(GetStockObject(WHITE_BRUSH)))
+                                 : p.background;
     }
     c->backgroundColour = 0xFFFFFF;
     c->backgroundIndex = static_cast<uint16_t>(app->palette && app->palette->count ? app->palette->count - 1 : 255);
@@ -124,7 +137,8 @@ WindowContext* Create(AppContext* app, const WindowParams* params, bool wide) {
         c->windowFlags = static_cast<uint16_t>((c->windowFlags | WINDOW_FLAG_WRAPPED) & ~WINDOW_FLAG_OWN_DC);
     } else {
         c->owner = p.parent;
-        c->window = (p.windowFlags & WINDOW_FLAG_MDI_CHILD) ? MakeMdiChild(p, wide, c) : MakeWindow(p, wide, width, height, c);
+        c->window =
+            (p.windowFlags & WINDOW_FLAG_MDI_CHILD) ? MakeMdiChild(p, wide, c) : MakeWindow(p, wide, width, height, c);
         made = c->window != nullptr;
     }
     if (!c->window || !IsWindow(c->window)) {

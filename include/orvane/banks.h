@@ -128,53 +128,54 @@ struct PackedFont {
 #define ADDIMAGE_COMPRESSED_FORM 0x4000
 
 ORVANE_EXTERN_C {
-    ORVANE_API int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int hotSpotX, int hotSpotY,
-                                         int actionX, int actionY, OrvColour transparent, int flags,
-                                         const void* pixels, PaletteObject* palette);
-    ORVANE_API int ORVANE_CDECL ReleaseImage(AppContext* app, int handle);
-    ORVANE_API int ORVANE_CDECL AddRefImage(AppContext* app, int handle);
-    ORVANE_API int ORVANE_CDECL GetImageInfo(AppContext* app, int handle, ImageInfo* info);
+    ORVANE_API int ORVANE_CDECL AddImage(AppContext * app, int width, int height, int hotSpotX, int hotSpotY,
+                                         int actionX, int actionY, OrvColour transparent, int flags, const void* pixels,
+                                         PaletteObject* palette);
+    ORVANE_API int ORVANE_CDECL ReleaseImage(AppContext * app, int handle);
+    ORVANE_API int ORVANE_CDECL AddRefImage(AppContext * app, int handle);
+    ORVANE_API int ORVANE_CDECL GetImageInfo(AppContext * app, int handle, ImageInfo* info);
     // Bytes of the stored pixels (+ alpha with 0x1000) for a format code in the low four bits;
     // 0 when the size does not fit.
     ORVANE_API int ORVANE_CDECL ImageDataSize(int width, int height, int flags);
-    ORVANE_API int ORVANE_CDECL ReleaseImageMasks(AppContext* app, int handle);
-    ORVANE_API int ORVANE_CDECL ReleaseImageCache(AppContext* app, int handle);
-    // Mode 1, 2, 4: run-length encoded with 1-, 2- or 3-byte pixels; 0 raw. Null buffer: size only.
+    ORVANE_API int ORVANE_CDECL ReleaseImageMasks(AppContext * app, int handle);
+    ORVANE_API int ORVANE_CDECL ReleaseImageCache(AppContext * app, int handle);
     // 40 + colour table + bits of the bitmap a format code is written as (0: the application's).
-    ORVANE_API int ORVANE_CDECL FillDIBHeader(AppContext* app, int code, int width, int height, BITMAPINFO* out);
+    ORVANE_API int ORVANE_CDECL FillDIBHeader(AppContext * app, int code, int width, int height, BITMAPINFO* out);
     // Target format 0: 8 bits for images of format 3, 24 bits for true colour. Null buffer: size.
-    ORVANE_API int ORVANE_CDECL ImageToDIB(AppContext* app, int handle, int code, void* buffer);
-    ORVANE_API int ORVANE_CDECL AddImageFromDIB(AppContext* app, const ImageInfo* info, const BITMAPINFO* bitmap,
+    ORVANE_API int ORVANE_CDECL ImageToDIB(AppContext * app, int handle, int code, void* buffer);
+    ORVANE_API int ORVANE_CDECL AddImageFromDIB(AppContext * app, const ImageInfo* info, const BITMAPINFO* bitmap,
                                                 OrvColour transparent, int flags);
-    ORVANE_API int ORVANE_CDECL AddImageFromDIBShared(AppContext* app, const ImageInfo* info, const BITMAPINFO* bitmap);
-    ORVANE_API int ORVANE_CDECL AddFont(AppContext* app, int flags, const FontInfoW* info);
-    ORVANE_API int ORVANE_CDECL AddFontA(AppContext* app, int flags, const FontInfoA* info);
-    ORVANE_API int ORVANE_CDECL ReleaseFont(AppContext* app, int handle);
-    ORVANE_API int ORVANE_CDECL AddRefFont(AppContext* app, int handle);
-    ORVANE_API int ORVANE_CDECL GetFontInfoA(AppContext* app, int handle, FontInfoA* info);
-    ORVANE_API int ORVANE_CDECL GetFontInfoW(AppContext* app, int handle, FontInfoW* info);
-    ORVANE_API HFONT ORVANE_CDECL CreateBankFont(AppContext* app, int handle);
+    ORVANE_API int ORVANE_CDECL AddImageFromDIBShared(AppContext * app, const ImageInfo* info,
+                                                      const BITMAPINFO* bitmap);
+    ORVANE_API int ORVANE_CDECL AddFont(AppContext * app, int flags, const FontInfoW* info);
+    ORVANE_API int ORVANE_CDECL AddFontA(AppContext * app, int flags, const FontInfoA* info);
+    ORVANE_API int ORVANE_CDECL ReleaseFont(AppContext * app, int handle);
+    ORVANE_API int ORVANE_CDECL AddRefFont(AppContext * app, int handle);
+    ORVANE_API int ORVANE_CDECL GetFontInfoA(AppContext * app, int handle, FontInfoA* info);
+    ORVANE_API int ORVANE_CDECL GetFontInfoW(AppContext * app, int handle, FontInfoW* info);
+    ORVANE_API HFONT ORVANE_CDECL CreateBankFont(AppContext * app, int handle);
     ORVANE_API HFONT ORVANE_CDECL CreatePackedFont(const PackedFont* font);
     // Face names keep at most 31 characters and always end with a zero.
-    ORVANE_API void ORVANE_CDECL PackedFontToLogFontA(LOGFONTA* dst, const PackedFont* src);
-    ORVANE_API void ORVANE_CDECL LogFontAToPackedFont(PackedFont* dst, const LOGFONTA* src);
-    ORVANE_API void ORVANE_CDECL PackedFontToLogFontW(LOGFONTW* dst, const PackedFont* src);
-    ORVANE_API void ORVANE_CDECL LogFontWToPackedFont(PackedFont* dst, const LOGFONTW* src);
+    ORVANE_API void ORVANE_CDECL PackedFontToLogFontA(LOGFONTA * dst, const PackedFont* src);
+    ORVANE_API void ORVANE_CDECL LogFontAToPackedFont(PackedFont * dst, const LOGFONTA* src);
+    ORVANE_API void ORVANE_CDECL PackedFontToLogFontW(LOGFONTW * dst, const PackedFont* src);
+    ORVANE_API void ORVANE_CDECL LogFontWToPackedFont(PackedFont * dst, const LOGFONTW* src);
     // Fills a bitmap of 8 to 32 bits per pixel with one colour.
-    ORVANE_API int ORVANE_CDECL FillDIB(BITMAPINFO* bitmap, OrvColour colour);
+    ORVANE_API int ORVANE_CDECL FillDIB(BITMAPINFO * bitmap, OrvColour colour);
     // Remaps an 8-bit bitmap through the table, or else to the application palette, and writes
     // that palette into its colour table.
-    ORVANE_API int ORVANE_CDECL ConvertDIBToAppPalette(BITMAPINFO* bitmap, AppContext* app, const uint8_t* table);
-    ORVANE_API int ORVANE_CDECL IsImageTransparent(AppContext* app, int handle);
-    ORVANE_API int ORVANE_CDECL GetImageData(AppContext* app, int handle, int mode, void* buffer);
+    ORVANE_API int ORVANE_CDECL ConvertDIBToAppPalette(BITMAPINFO * bitmap, AppContext * app, const uint8_t* table);
+    ORVANE_API int ORVANE_CDECL IsImageTransparent(AppContext * app, int handle);
+    // Mode 1, 2, 4: run-length encoded with 1-, 2- or 3-byte pixels; 0 raw. Null buffer: size only.
+    ORVANE_API int ORVANE_CDECL GetImageData(AppContext * app, int handle, int mode, void* buffer);
 
     // Frees every item and the table (the image table takes the mask and cache tables with it).
-    ORVANE_API int ORVANE_CDECL BankFreeTable(AppContext* app, int table);
+    ORVANE_API int ORVANE_CDECL BankFreeTable(AppContext * app, int table);
     // Lock bookkeeping for callers; nothing in the library consults it. Table -1 names none.
-    ORVANE_API int ORVANE_CDECL BankLockTable(AppContext* app, int table);
-    ORVANE_API int ORVANE_CDECL BankUnlockTable(AppContext* app, int table);
-    ORVANE_API void* ORVANE_CDECL BankGetItem(AppContext* app, int table, int handle);
-    ORVANE_API int ORVANE_CDECL BankGetCount(AppContext* app, int table);
+    ORVANE_API int ORVANE_CDECL BankLockTable(AppContext * app, int table);
+    ORVANE_API int ORVANE_CDECL BankUnlockTable(AppContext * app, int table);
+    ORVANE_API void* ORVANE_CDECL BankGetItem(AppContext * app, int table, int handle);
+    ORVANE_API int ORVANE_CDECL BankGetCount(AppContext * app, int table);
 }
 
 #ifdef __cplusplus

@@ -17,8 +17,8 @@
 // The root record of one application (1028 bytes, allocated by the library).
 struct AppContext {
     HINSTANCE instance;
-    uint16_t modeWord;  // bits 0-3 format code; APP_MODE_DRIVER; APP_MODE_DRIVER_CODE6
-    uint16_t flags;     // APP_FLAG_DESTROYING; the rest is the caller's
+    uint16_t modeWord;          // bits 0-3 format code; APP_MODE_DRIVER; APP_MODE_DRIVER_CODE6
+    uint16_t flags;             // APP_FLAG_DESTROYING; the rest is the caller's
     uint32_t paletteAttribute;  // index standing for opaque black in converted 16-colour images
     PaletteObject* palette;
     void* bankTables[6];
@@ -127,8 +127,8 @@ struct WindowParams {
     DWORD exStyle;
     int32_t workWidth;
     int32_t workHeight;
-    HCURSOR cursor;        // 1 = the standard arrow
-    uint32_t background;   // 1 = the white stock brush; for kind 1 a colour
+    HCURSOR cursor;       // 1 = the standard arrow
+    uint32_t background;  // 1 = the white stock brush; for kind 1 a colour
     int32_t kind;
     int32_t windowFlags;
     HWND wrap;
@@ -144,58 +144,63 @@ struct WindowParams {
 
 ORVANE_EXTERN_C {
     ORVANE_API AppContext* ORVANE_CDECL CreateAppContext(HINSTANCE instance, HPALETTE palette);
-    ORVANE_API int ORVANE_CDECL SetDisplayFormat(AppContext* app, int mode);
-    ORVANE_API void ORVANE_CDECL DestroyAppContext(AppContext* app);
+    ORVANE_API int ORVANE_CDECL SetDisplayFormat(AppContext * app, int mode);
+    ORVANE_API void ORVANE_CDECL DestroyAppContext(AppContext * app);
     ORVANE_API int ORVANE_CDECL GetLibraryVersion(void);
     // The context, or the codes 1 (null app), 0 (no memory) and 2 (no window) as pointers.
-    ORVANE_API WindowContext* ORVANE_CDECL CreateWindowContext(AppContext* app, const WindowParams* params);
-    ORVANE_API WindowContext* ORVANE_CDECL CreateWindowContextW(AppContext* app, const WindowParams* params);
-    ORVANE_API WindowContext* ORVANE_CDECL AttachWindowContext(AppContext* app, HWND window);
-    ORVANE_API WindowContext* ORVANE_CDECL AttachWindowContextW(AppContext* app, HWND window);
-    ORVANE_API void ORVANE_CDECL DestroyWindowContext(WindowContext* context);
+    ORVANE_API WindowContext* ORVANE_CDECL CreateWindowContext(AppContext * app, const WindowParams* params);
+    ORVANE_API WindowContext* ORVANE_CDECL CreateWindowContextW(AppContext * app, const WindowParams* params);
+    ORVANE_API WindowContext* ORVANE_CDECL AttachWindowContext(AppContext * app, HWND window);
+    ORVANE_API WindowContext* ORVANE_CDECL AttachWindowContextW(AppContext * app, HWND window);
+    ORVANE_API void ORVANE_CDECL DestroyWindowContext(WindowContext * context);
     ORVANE_API WindowContext* ORVANE_CDECL FindWindowContext(HWND window);
-    ORVANE_API int ORVANE_CDECL GetWindowFlags(WindowContext* context);
-    ORVANE_API int ORVANE_CDECL SetWindowFlags(WindowContext* context, int flags);
-    ORVANE_API HWND ORVANE_CDECL GetWindowHandle(WindowContext* context);
-    ORVANE_API HWND ORVANE_CDECL GetMDIClient(WindowContext* context);
-    ORVANE_API int ORVANE_CDECL SetWindowOption(WindowContext* context, int operation, int value, int count);
-    ORVANE_API int ORVANE_CDECL GetWorkRect(WindowContext* context, RECT* rect);
-    ORVANE_API int ORVANE_CDECL GetAppPaletteAttribute(AppContext* app);
+    ORVANE_API int ORVANE_CDECL GetWindowFlags(WindowContext * context);
+    ORVANE_API int ORVANE_CDECL SetWindowFlags(WindowContext * context, int flags);
+    ORVANE_API HWND ORVANE_CDECL GetWindowHandle(WindowContext * context);
+    ORVANE_API HWND ORVANE_CDECL GetMDIClient(WindowContext * context);
+    ORVANE_API int ORVANE_CDECL SetWindowOption(WindowContext * context, int operation, int value, int count);
+    ORVANE_API int ORVANE_CDECL GetWorkRect(WindowContext * context, RECT * rect);
+    ORVANE_API int ORVANE_CDECL GetAppPaletteAttribute(AppContext * app);
     // With window flag 0x1000 the kept context, not released; otherwise GetDC / ReleaseDC.
-    ORVANE_API HDC ORVANE_CDECL GetContextDC(WindowContext* context);
-    ORVANE_API int ORVANE_CDECL ReleaseContextDC(WindowContext* context, HDC dc);
+    ORVANE_API HDC ORVANE_CDECL GetContextDC(WindowContext * context);
+    ORVANE_API int ORVANE_CDECL ReleaseContextDC(WindowContext * context, HDC dc);
     // 0 the work surface, 1 the background.
-    ORVANE_API cSurfaceObject* ORVANE_CDECL GetWindowSurface(WindowContext* context, int which);
-    ORVANE_API int ORVANE_CDECL AttachWorkSurface(WindowContext* context, cSurfaceObject* surface,
-                                                  cSurfaceObject** previous);
-    ORVANE_API void ORVANE_CDECL DetachSurfaces(WindowContext* context);
-    ORVANE_API void ORVANE_CDECL NotifyWorkSurface(WindowContext* context);
+    ORVANE_API cSurfaceObject* ORVANE_CDECL GetWindowSurface(WindowContext * context, int which);
+    ORVANE_API int ORVANE_CDECL AttachWorkSurface(WindowContext * context, cSurfaceObject * surface,
+                                                  cSurfaceObject * *previous);
+    ORVANE_API void ORVANE_CDECL DetachSurfaces(WindowContext * context);
+    ORVANE_API void ORVANE_CDECL NotifyWorkSurface(WindowContext * context);
     // -1 for the true-colour formats.
-    ORVANE_API int ORVANE_CDECL FindNearestColourIndex(AppContext* app, int code, OrvColour colour);
-    ORVANE_API OrvColour ORVANE_CDECL GetFormatPaletteColour(AppContext* app, int code, int index);
+    ORVANE_API int ORVANE_CDECL FindNearestColourIndex(AppContext * app, int code, OrvColour colour);
+    ORVANE_API OrvColour ORVANE_CDECL GetFormatPaletteColour(AppContext * app, int code, int index);
     // Null buffer: the entry count only.
-    ORVANE_API int ORVANE_CDECL GetPaletteForFormat(LOGPALETTE* buffer, int code, AppContext* app);
+    ORVANE_API int ORVANE_CDECL GetPaletteForFormat(LOGPALETTE * buffer, int code, AppContext* app);
     // The default palette with entries 10-245 taken from the bitmap's colours (as many as it has).
     ORVANE_API HPALETTE ORVANE_CDECL CreateDIBPalette(const BITMAPINFO* bitmap);
-    ORVANE_API int ORVANE_CDECL UseSystemPalette(AppContext* app, HPALETTE palette);
-    ORVANE_API int ORVANE_CDECL ReplaceAppPalette(AppContext* app, HPALETTE palette, PaletteObject* record);
+    ORVANE_API int ORVANE_CDECL UseSystemPalette(AppContext * app, HPALETTE palette);
+    ORVANE_API int ORVANE_CDECL ReplaceAppPalette(AppContext * app, HPALETTE palette, PaletteObject * record);
 }
 
 #ifdef __cplusplus
 static_assert(offsetof(AppContext, modeWord) == 4 && offsetof(AppContext, palette) == 12, "AppContext layout");
-static_assert(offsetof(AppContext, bankTables) == 16 && offsetof(AppContext, defaultSurface) == 48, "AppContext layout");
+static_assert(offsetof(AppContext, bankTables) == 16 && offsetof(AppContext, defaultSurface) == 48,
+              "AppContext layout");
 static_assert(offsetof(AppContext, masterVolume) == 52 && offsetof(AppContext, channels) == 64, "AppContext layout");
 static_assert(offsetof(AppContext, musicDevice) == 960 && offsetof(AppContext, musicState) == 964, "AppContext layout");
-static_assert(offsetof(AppContext, windowListStorage) == 992 && offsetof(AppContext, directDraw) == 1024, "AppContext layout");
+static_assert(offsetof(AppContext, windowListStorage) == 992 && offsetof(AppContext, directDraw) == 1024,
+              "AppContext layout");
 static_assert(sizeof(AppContext) == 1028, "AppContext layout");
 
 static_assert(offsetof(WindowContext, windowFlags) == 28 && offsetof(WindowContext, modeWord) == 32, "WindowContext");
 static_assert(offsetof(WindowContext, externalDC) == 34 && offsetof(WindowContext, workSurface) == 46, "WindowContext");
-static_assert(offsetof(WindowContext, collisionMode) == 62 && offsetof(WindowContext, dirtyList) == 102, "WindowContext");
-static_assert(offsetof(WindowContext, workWidth) == 106 && offsetof(WindowContext, backgroundBrush) == 122, "WindowContext");
+static_assert(offsetof(WindowContext, collisionMode) == 62 && offsetof(WindowContext, dirtyList) == 102,
+              "WindowContext");
+static_assert(offsetof(WindowContext, workWidth) == 106 && offsetof(WindowContext, backgroundBrush) == 122,
+              "WindowContext");
 static_assert(offsetof(WindowContext, backgroundIndex) == 134 && offsetof(WindowContext, pen) == 150, "WindowContext");
 static_assert(offsetof(WindowContext, menu) == 166 && offsetof(WindowContext, planeClip) == 174, "WindowContext");
-static_assert(offsetof(WindowContext, spritePool) == 194 && offsetof(WindowContext, layerSurface) == 210, "WindowContext");
+static_assert(offsetof(WindowContext, spritePool) == 194 && offsetof(WindowContext, layerSurface) == 210,
+              "WindowContext");
 static_assert(sizeof(WindowContext) == 214, "WindowContext layout");
 
 static_assert(offsetof(WindowParams, parent) == 16 && offsetof(WindowParams, title) == 40, "WindowParams layout");

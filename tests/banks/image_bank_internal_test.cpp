@@ -95,7 +95,8 @@ TEST_F(ImageBank, EveryFormatRoundTripsPlainRunLengthAndCompressed) {
 
         // The compressed form as a caller hands it back in, with the colour its runs skip.
         Bytes form(reinterpret_cast<uint8_t*>(item + 1), reinterpret_cast<uint8_t*>(item + 1) + item->bank.dataSize);
-        const int again = AddImage(&app, kWidth, kHeight, 0, 0, 0, 0, key, ADDIMAGE_COMPRESSED_FORM, form.data(), nullptr);
+        const int again =
+            AddImage(&app, kWidth, kHeight, 0, 0, 0, 0, key, ADDIMAGE_COMPRESSED_FORM, form.data(), nullptr);
         ASSERT_NE(again, 0);
         EXPECT_EQ(Out(again), pixels);
 
@@ -135,8 +136,8 @@ TEST_F(ImageBank, AlphaPlanesTravelWithThePixels) {
         const size_t pixelBytes = source.size();
         for (int i = 0; i < kHeight * 40; ++i) source.push_back(static_cast<uint8_t>(i * 7));
         // Compression is not applied to images with alpha.
-        const int h = AddImage(&app, kWidth, kHeight, 0, 0, 0, 0, 0, ADDIMAGE_ALPHA | ADDIMAGE_COMPRESS, source.data(),
-                               nullptr);
+        const int h =
+            AddImage(&app, kWidth, kHeight, 0, 0, 0, 0, 0, ADDIMAGE_ALPHA | ADDIMAGE_COMPRESS, source.data(), nullptr);
         ASSERT_NE(h, 0);
         auto* item = static_cast<ImageItem*>(BankGetItem(&app, 0, h));
         EXPECT_EQ(item->flags, IMAGE_FLAG_ALPHA);
@@ -181,7 +182,9 @@ TEST_F(ImageBank, TransparentColourIsSnappedToTheFormat) {
     struct Case {
         int code;
         OrvColour given, stored;
-    } cases[] = {{7, 0x00FFFFFF, 0x00F8FCF8}, {6, 0x00FFFFFF, 0x00F8F8F8}, {4, 0x00123457, 0x00123457},
+    } cases[] = {{7, 0x00FFFFFF, 0x00F8FCF8},
+                 {6, 0x00FFFFFF, 0x00F8F8F8},
+                 {4, 0x00123457, 0x00123457},
                  {8, 0x00ABCDEF, 0x00ABCDEF}};
     for (const Case& c : cases) {
         app.modeWord = static_cast<uint16_t>(c.code);

@@ -89,7 +89,7 @@ TEST(RleCodec, HostileStreamsFailWithoutOverrun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes stream = c.stream;  // exactly sized, so the sanitizer sees any read past it
+        Bytes stream = c.stream;    // exactly sized, so the sanitizer sees any read past it
         Bytes out(c.capacity + 1);  // one spare byte so that data() is never null
         EXPECT_EQ(orv::RleDecode(stream.data(), stream.size(), c.p, out.data(), c.capacity), -1);
     }
