@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <malloc.h>
+
 #include <thread>
 
 #include "orvane.h"
@@ -245,6 +247,37 @@ TEST_F(AppWindows, WindowOptions) {
     EXPECT_EQ(GetWindowFlags(c), 0x1234);
     SetWindowFlags(c, 0x1000);
     EXPECT_EQ(GetMDIClient(c), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Blocks in use on the C runtime's heap, which the library and this program share.
+long UsedHeapBlocks() {
+    _HEAPINFO entry = {};
+    long used = 0;
+    while (_heapwalk(&entry) == _HEAPOK) used += entry._useflag == _USEDENTRY;
+    return used;
+}
+
+TEST_F(AppWindows, DestroyingAnApplicationWithWindowsLeavesNoBlocks) {
+    auto cycle = [&] {
+        AppContext* other = CreateAppContext(GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(other, nullptr);
+        AppContext* keep = app;
+        app = other;
+        for (int kind : {WINDOW_KIND_SPRITES, 0}) Make(Params(kind, -64, -48));
+        AddImage(other, 8, 8, 0, 0, 0, 0, 0, 0, nullptr, nullptr);
+        app = keep;
+        DestroyAppContext(other);
+        Pump();
+    };
+    cycle();  // first uses allocate what stays for the process (palette caches, list storage)
+    const long before = UsedHeapBlocks();
+    ASSERT_GT(before, 0) << "the heap cannot be walked here";
+    for (int i = 0; i < 3; ++i) cycle();
+    EXPECT_EQ(UsedHeapBlocks(), before);
 }
 
 }  // namespace
