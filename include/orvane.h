@@ -11,3 +11,4 @@
 #include "orvane/effects.h"
 #include "orvane/banks.h"
 #include "orvane/window.h"
+#include "orvane/masks.h"

@@ -1,5 +1,5 @@
-// Default bodies of the operations whose pixel work belongs to the stretch, rotation, drawing,
-// text and collision-mask code. Until that code is part of the library they report
+// Default bodies of the operations whose pixel work belongs to the stretch, rotation, drawing
+// and text code. Until that code is part of the library they report
 // failure (0) without touching anything, which is what callers already handle.
 #include "orvane/surface.h"
 
@@ -19,4 +19,3 @@ int cSurfaceImplementation::TextOutA(int, int, int, int, int, int, int, int, int
 int cSurfaceImplementation::DrawTextW(int, int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
 int cSurfaceImplementation::DrawTextA(int, int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
 BOOL cSurfaceImplementation::ReplaceColour(OrvColour, OrvColour) { return 0; }
-BOOL cSurfaceImplementation::BuildCollisionMask(CollisionMask*, uint32_t) { return 0; }

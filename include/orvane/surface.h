@@ -327,6 +327,8 @@ public:
     void SetPixelIndexFast(int x, int y, uint32_t value);
     void SetPixelFast(int x, int y, OrvColour colour);
     BOOL TestOverlap(cSurfaceObject* other, int otherX, int otherY, int x, int y, int width, int height);
+    // The 1-bit collision mask of the pixels (orvane/masks.h); its size in bytes when mask is null.
+    int BuildCollisionMask(CollisionMask* mask, uint32_t options);
 
     // Transparency and alpha channel.
     void SetTransparentColour(OrvColour colour);
