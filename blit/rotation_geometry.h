@@ -10,7 +10,10 @@
 // axis points down, a positive angle turns the image counter-clockwise.
 //
 // A rotation that fills its destination pixel (i, j) from SeenPixel(i - hotX, j - hotY, ...), with
-// the hot spot that RotateRectPlacement gives, shows exactly the pixels that the mask tests see.
+// the hot spot that RotateRectPlacement gives, shows the pixels that the mask tests see. Because the
+// mapping truncates toward zero, what it reaches is not always inside RotateRectPlacement's box: at
+// 90, 180 and 270 degrees it lies one pixel further along each turned axis, and near the hot spot
+// one local row and column are reached twice (a 13 x 7 image at 359.9 degrees covers 113 points).
 //
 // Sines and cosines have 32-bit precision; everything else is computed in double from the callers'
 // float angles and scales.

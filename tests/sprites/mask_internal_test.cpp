@@ -32,22 +32,25 @@ TEST(MaskPaths, FastAndPlainAgreeOnRandomMasks) {
         b.Fill(rng, density);
         int xB = RandomIn(rng, -140, 140), yB = RandomIn(rng, -14, 14);
         int x = RandomIn(rng, -70, 140), y = RandomIn(rng, -3, 12), w = RandomIn(rng, 0, 140), h = RandomIn(rng, 0, 6);
-        ASSERT_EQ(TestMaskRectFast(a.bits(), a.w(), a.h(), x, y, w, h), TestMaskRectPlain(a.bits(), a.w(), a.h(), x, y, w, h))
+        ASSERT_EQ(TestMaskRectFast(a.bits(), a.w(), a.h(), x, y, w, h),
+                  TestMaskRectPlain(a.bits(), a.w(), a.h(), x, y, w, h))
             << trial;
         ASSERT_EQ(TestMaskMaskFast(a.bits(), b.bits(), 0, 0, a.w(), a.h(), xB, yB, b.w(), b.h()),
                   TestMaskMaskPlain(a.bits(), b.bits(), 0, 0, a.w(), a.h(), xB, yB, b.w(), b.h()))
             << trial;
         const float* sc = scales[rng() % 6];
         float angle = angles[rng() % 9];
-        ASSERT_EQ(TestMaskMaskScaledWith(true, a.bits(), b.bits(), 0, 0, a.w(), a.h(), xB, yB, b.w(), b.h(), sc[0], sc[1]),
-                  TestMaskMaskScaledWith(false, a.bits(), b.bits(), 0, 0, a.w(), a.h(), xB, yB, b.w(), b.h(), sc[0], sc[1]))
+        ASSERT_EQ(
+            TestMaskMaskScaledWith(true, a.bits(), b.bits(), 0, 0, a.w(), a.h(), xB, yB, b.w(), b.h(), sc[0], sc[1]),
+            TestMaskMaskScaledWith(false, a.bits(), b.bits(), 0, 0, a.w(), a.h(), xB, yB, b.w(), b.h(), sc[0], sc[1]))
             << trial;
-        int hx = RandomIn(rng, -2, b.w() + 2), hy = RandomIn(rng, -2, b.h() + 2), foot = trial % 5 ? 0 : RandomIn(rng, 1, 9);
+        int hx = RandomIn(rng, -2, b.w() + 2), hy = RandomIn(rng, -2, b.h() + 2),
+            foot = trial % 5 ? 0 : RandomIn(rng, 1, 9);
         for (const uint8_t* bitsB : {b.bits(), static_cast<const uint8_t*>(nullptr)}) {
             ASSERT_EQ(TestMaskMaskTransformedWith(true, a.bits(), bitsB, 0, 0, a.w(), a.h(), xB / 2, yB, hx, hy, b.w(),
                                                   b.h(), sc[0], sc[1], angle, foot),
-                      TestMaskMaskTransformedWith(false, a.bits(), bitsB, 0, 0, a.w(), a.h(), xB / 2, yB, hx, hy,
-                                                  b.w(), b.h(), sc[0], sc[1], angle, foot))
+                      TestMaskMaskTransformedWith(false, a.bits(), bitsB, 0, 0, a.w(), a.h(), xB / 2, yB, hx, hy, b.w(),
+                                                  b.h(), sc[0], sc[1], angle, foot))
                 << trial << " angle " << angle;
         }
         RECT r = {x, y, x + w, y + h};
@@ -85,7 +88,8 @@ TEST(MaskPoints, SpriteQueryPointTestsFollowThePlacement) {
                 for (int dx = -20; dx <= 20; ++dx) {
                     int u, v;
                     bool seen = masktest::Seen(dx, dy, c, s, sc[0], sc[1], m.hx(), m.hy(), 17, 9, &u, &v);
-                    ASSERT_EQ(orv::TestTransformedMaskPoint(m.header(), sc[0], sc[1], angle, dx, dy), seen && m.Get(u, v))
+                    ASSERT_EQ(orv::TestTransformedMaskPoint(m.header(), sc[0], sc[1], angle, dx, dy),
+                              seen && m.Get(u, v))
                         << angle << " at " << dx << "," << dy;
                     RECT box = {0, 0, 17, 9};
                     ASSERT_EQ(orv::TestTransformedBoxPoint(&box, m.hx(), m.hy(), sc[0], sc[1], angle, dx, dy), seen);
@@ -111,8 +115,8 @@ TEST(RotationGeometry, SizesHotSpotsAndQuarterTurns) {
         int w, h;
         float angle;
         int rw, rh;
-    } cases[] = {{100, 50, 90, 50, 100}, {100, 50, 45, 106, 105}, {100, 100, 30, 136, 136},
-                 {100, 50, 180, 100, 50}, {100, 50, -90, 50, 100},  {37, 5, 0, 37, 5}};
+    } cases[] = {{100, 50, 90, 50, 100},  {100, 50, 45, 106, 105}, {100, 100, 30, 136, 136},
+                 {100, 50, 180, 100, 50}, {100, 50, -90, 50, 100}, {37, 5, 0, 37, 5}};
     for (const Case& k : cases) {
         int w = k.w, h = k.h;
         orv::RotatedSize(&w, &h, k.angle);
@@ -167,7 +171,8 @@ TEST(RotationGeometry, WhatIsSeenIsWhatCollides) {
             for (int Y = 0; Y < size; ++Y) {
                 for (int X = 0; X < size; ++X) {
                     int u, v;
-                    bool shown = orv::SeenPixel(X - px, Y - py, t, sc[0], sc[1], 4, 2, 13, 7, &u, &v) && sprite.Get(u, v);
+                    bool shown =
+                        orv::SeenPixel(X - px, Y - py, t, sc[0], sc[1], 4, 2, 13, 7, &u, &v) && sprite.Get(u, v);
                     RECT one = {X, Y, X + 1, Y + 1};
                     ASSERT_EQ(TestTransformedMaskRect(&one, sprite.header(), px, py, sc[0], sc[1], angle), shown)
                         << angle << " at " << X << "," << Y;
@@ -359,6 +364,22 @@ TEST_F(CompressedMask, AFailedLockClearsTheBitsAndKeepsTheHeader) {
     EXPECT_EQ(s.BuildCollisionMask(reinterpret_cast<CollisionMask*>(block.data()), 0), 0);
     for (size_t i = 0; i < 44; ++i) EXPECT_EQ(block[i], 0xAB) << "the caller's header is left as it was";
     ExpectBitsClear(block, "failed lock");
+}
+
+TEST_F(CompressedMask, DepthsWithoutAPixelRuleGiveAClearMask) {
+    // A 1-bit image item: a size and pixels, but no rule that tells solid pixels.
+    item_.assign(sizeof(ImageItem) + 64, 0xFF);
+    auto* item = reinterpret_cast<ImageItem*>(item_.data());
+    item->bank.dataSize = 64;
+    item->width = 9;
+    item->height = 4;
+    item->flags = 0;
+    app_.modeWord = ORV_CODE_1BIT;
+    cImageSurface s(&app_, item);
+    ASSERT_EQ(s.depth, 1);
+    std::vector<uint8_t> block(4 * 2 + 44, 0xAB);
+    EXPECT_EQ(s.BuildCollisionMask(reinterpret_cast<CollisionMask*>(block.data()), 0), 4 * 2 + 44);
+    ExpectBitsClear(block, "1-bit image");
 }
 
 }  // namespace

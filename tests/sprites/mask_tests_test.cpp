@@ -43,13 +43,14 @@ TEST(MaskRect, ClipsToTheMaskWithExclusiveEdges) {
         int x, y, w, h;
         bool hit;
     } cases[] = {
-        {20, 3, 1, 1, true},     {0, 0, 37, 6, true},     {21, 0, 16, 6, false},  {0, 0, 20, 6, false},
-        {0, 4, 37, 2, false},    {0, 0, 37, 3, false},    {-5, -5, 26, 9, true},  {-5, -5, 25, 9, false},
-        {20, 3, 100, 100, true}, {37, 0, 5, 6, false},    {0, 6, 37, 1, false},   {-40, 0, 30, 6, false},
-        {16, 3, 5, 1, true},     {16, 3, 4, 1, false},    {20, 3, 0, 1, false},   {20, 3, 1, -1, false},
+        {20, 3, 1, 1, true},     {0, 0, 37, 6, true},  {21, 0, 16, 6, false}, {0, 0, 20, 6, false},
+        {0, 4, 37, 2, false},    {0, 0, 37, 3, false}, {-5, -5, 26, 9, true}, {-5, -5, 25, 9, false},
+        {20, 3, 100, 100, true}, {37, 0, 5, 6, false}, {0, 6, 37, 1, false},  {-40, 0, 30, 6, false},
+        {16, 3, 5, 1, true},     {16, 3, 4, 1, false}, {20, 3, 0, 1, false},  {20, 3, 1, -1, false},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(TestMaskRect(m.bits(), 37, 6, k.x, k.y, k.w, k.h), k.hit) << k.x << "," << k.y << " " << k.w << "x" << k.h;
+        EXPECT_EQ(TestMaskRect(m.bits(), 37, 6, k.x, k.y, k.w, k.h), k.hit)
+            << k.x << "," << k.y << " " << k.w << "x" << k.h;
     EXPECT_FALSE(TestMaskRect(nullptr, 37, 6, 0, 0, 37, 6));
 }
 
@@ -196,11 +197,11 @@ TEST(MaskMaskTransformed, UprightAtScaleOneIsTheUntransformedTest) {
         int hx = static_cast<int>(rng() % b.w()), hy = static_cast<int>(rng() % b.h());
         int xB = static_cast<int>(rng() % 60) - 20, yB = static_cast<int>(rng() % 20) - 6;
         bool plain = TestMaskMask(a.bits(), b.bits(), 0, 0, a.w(), a.h(), xB - hx, yB - hy, b.w(), b.h());
-        ASSERT_EQ(TestMaskMaskTransformed(a.bits(), b.bits(), 0, 0, a.w(), a.h(), xB, yB, hx, hy, b.w(), b.h(), 1, 1,
-                                          0, 0),
-                  plain);
-        ASSERT_EQ(TestMaskMaskTransformed(a.bits(), b.bits(), 0, 0, a.w(), a.h(), xB, yB, hx, hy, b.w(), b.h(), 1, 1,
-                                          0, b.h() + 5),
+        ASSERT_EQ(
+            TestMaskMaskTransformed(a.bits(), b.bits(), 0, 0, a.w(), a.h(), xB, yB, hx, hy, b.w(), b.h(), 1, 1, 0, 0),
+            plain);
+        ASSERT_EQ(TestMaskMaskTransformed(a.bits(), b.bits(), 0, 0, a.w(), a.h(), xB, yB, hx, hy, b.w(), b.h(), 1, 1, 0,
+                                          b.h() + 5),
                   plain)
             << "a foot taller than the box tests the whole box";
     }
@@ -217,7 +218,8 @@ TEST(MaskMaskTransformed, FootHeightKeepsTheLowestRowsOfTheBox) {
     for (const Case& k : cases) {
         Mask probe(20, 20);
         probe.Set(6, k.row);
-        EXPECT_EQ(TestMaskMaskTransformed(probe.bits(), b.bits(), 0, 0, 20, 20, 5, 0, 0, 0, 10, 10, 1, 1, 0, k.foot), k.hit)
+        EXPECT_EQ(TestMaskMaskTransformed(probe.bits(), b.bits(), 0, 0, 20, 20, 5, 0, 0, 0, 10, 10, 1, 1, 0, k.foot),
+                  k.hit)
             << "row " << k.row << " foot " << k.foot;
         EXPECT_EQ(TestMaskTransformedRect(probe.bits(), 0, 0, 20, 20, 5, 0, 0, 0, 10, 10, 1, 1, 0, k.foot), k.hit);
         EXPECT_EQ(TestMaskMaskRotated(probe.bits(), b.bits(), 0, 0, 20, 20, 5, 0, 0, 0, 10, 10, 0, k.foot), k.hit);
