@@ -12,3 +12,4 @@
 #include "orvane/banks.h"
 #include "orvane/window.h"
 #include "orvane/masks.h"
+#include "orvane/rotation.h"

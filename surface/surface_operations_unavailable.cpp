@@ -8,12 +8,8 @@ BOOL cSurfaceImplementation::Stretch(cSurfaceImplementation*, int, int, int, int
                                      uint32_t, uint32_t) {
     return 0;
 }
-BOOL cSurfaceImplementation::FlipHorizontal(int, int, int, int) { return 0; }
-BOOL cSurfaceImplementation::FlipVertical(int, int, int, int) { return 0; }
 BOOL cSurfaceImplementation::FillRectIndex(int, int, int, int, uint32_t) { return 0; }
 BOOL cSurfaceImplementation::FillRect(int, int, int, int, OrvColour) { return 0; }
-BOOL cSurfaceImplementation::Rotate(cSurfaceImplementation*, float, int, int, int) { return 0; }
-BOOL cSurfaceImplementation::Rotate90(cSurfaceImplementation*, int) { return 0; }
 int cSurfaceImplementation::TextOutW(int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
 int cSurfaceImplementation::TextOutA(int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
 int cSurfaceImplementation::DrawTextW(int, int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
