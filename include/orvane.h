@@ -8,6 +8,7 @@
 #include "orvane/compression.h"
 #include "orvane/palette.h"
 #include "orvane/surface.h"
+#include "orvane/dib.h"
 #include "orvane/effects.h"
 #include "orvane/banks.h"
 #include "orvane/window.h"

@@ -58,7 +58,7 @@ void WriteAlphaRows(const PixelInfo* s, int width, int height, MaskWriter& out) 
 
 // False when the pixels could not be read as a mask (an invalid compressed form).
 bool WriteRows(cSurfaceImplementation* s, int width, int height, MaskWriter& out) {
-    if (s->IsCompressed()) return WriteCompressedRows(s->firstRow, width, height, out);
+    if (s->IsCompressed()) return WriteCompressedMask(s->firstRow, width, height, s->bytesPerPixel, out);
     if (s->alphaFirstRow) {
         WriteAlphaRows(s, width, height, out);
         return true;

@@ -1,35 +1,26 @@
 // The solid pixels of an image stored in the compressed form, read from its run bytes only.
 #include <string.h>
 
+#include "blit/kernels/compressed_form.h"
 #include "sprites/collision_mask_rows.h"
 
 namespace orv::masks {
-namespace {
-
-uint32_t Word(const uint8_t* p) {
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-
-}  // namespace
 
 bool WriteCompressedRows(const uint8_t* form, int width, int height, MaskWriter& out) {
     if (height <= 0 || width <= 0) return true;
-    // The form's own total size bounds every read; the run bytes end where the pixel bytes begin.
-    const uint64_t total = Word(form);
-    const uint64_t records = 4 + 8 * uint64_t(height);
+    // The form's total size, in its leading word, bounds every read.
+    const uint64_t total = kernels::LoadWord(form);
+    const uint64_t records = kernels::kCompressedHeaderBytes + kernels::kCompressedRecordBytes * uint64_t(height);
     if (total < records) return false;
-    const uint64_t runEnd = 4 + uint64_t{Word(form + 8)};
-    if (runEnd < records || runEnd > total) return false;
     for (int y = 0; y < height; ++y) {
         // Each row starts where its own record says, as the copies that draw the image do.
-        uint64_t at = 4 + uint64_t{Word(form + 4 + 8 * uint64_t(y))};
-        if (at < records || at > runEnd) return false;
+        uint64_t at = kernels::kCompressedHeaderBytes +
+                      uint64_t{kernels::LoadWord(form + kernels::kCompressedHeaderBytes +
+                                                 kernels::kCompressedRecordBytes * uint64_t(y))};
         out.StartRow(y);
         int64_t x = 0;
         while (x < width) {
-            if (at + 2 > runEnd) return false;  // the row ends before its width
+            if (at + 2 > total) return false;  // the data ends before the row does
             int skip = form[at], copy = form[at + 1];
             at += 2;
             x += skip;
@@ -40,6 +31,12 @@ bool WriteCompressedRows(const uint8_t* form, int width, int height, MaskWriter&
         }
     }
     return true;
+}
+
+bool WriteCompressedMask(const uint8_t* form, int width, int height, int bytesPerPixel, MaskWriter& out) {
+    // The same check as where images enter the bank: a form it refuses gives no mask.
+    if (!ValidateCompressedForm(form, kernels::LoadWord(form), width, height, bytesPerPixel)) return false;
+    return WriteCompressedRows(form, width, height, out);
 }
 
 }  // namespace orv::masks

@@ -32,10 +32,15 @@ private:
 };
 
 // The solid pixels of an image stored in the compressed form (the leading word holds the form's
-// total size, then one record per row: run offset, pixel offset, both counted from the first
-// record; the run bytes are pairs of transparent and solid counts). Every pair is clipped to what
-// remains of its row; nothing is read past the run bytes or the total size. False for a form
-// whose records or runs do not fit in it, or whose rows end before their width.
+// total size, then one record per row whose first offset, counted from the first record, gives
+// the row's run bytes: pairs of transparent and solid counts). Every pair is clipped to what
+// remains of its row, and nothing is read past the total size. False when the data ends before
+// a row does.
 bool WriteCompressedRows(const uint8_t* form, int width, int height, MaskWriter& out);
+
+// As WriteCompressedRows, for a form that passes the check the image bank makes where images
+// enter (records and runs inside the total size, runs adding up to exactly the width, the
+// copied pixels inside); false, with nothing written, for any other.
+bool WriteCompressedMask(const uint8_t* form, int width, int height, int bytesPerPixel, MaskWriter& out);
 
 }  // namespace orv::masks

@@ -143,9 +143,9 @@ int ScanPlacement(const Rows& a, int wA, int hA, const Shape& b, const Placement
     // Offsets and quotients of the scanned pixels stay small for every sane placement: then the
     // mapping needs no range checks.
     double reach = fabs(p.ox) + fabs(p.oy) + wA + hA;
-    bool near =
+    bool bounded =
         reach / fabs(p.sx) < 1e8 && reach / fabs(p.sy) < 1e8 && fabs(double(b.hx)) < 1e8 && fabs(double(b.hy)) < 1e8;
-    return near ? ScanRows<true>(a, r, b, p, e, narrow) : ScanRows<false>(a, r, b, p, e, narrow);
+    return bounded ? ScanRows<true>(a, r, b, p, e, narrow) : ScanRows<false>(a, r, b, p, e, narrow);
 }
 
 }  // namespace orv::masks

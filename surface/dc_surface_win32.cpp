@@ -1,4 +1,6 @@
 // cDCSurface: drawing straight onto a window's or the screen's device context.
+#include <new>
+
 #include "surface/gdi_surfaces.h"
 #include "surface/surface_destroy.h"
 
@@ -156,7 +158,9 @@ BOOL cDCSurface::SetLogPalette(const LOGPALETTE*, BOOL) { return 0; }
 int cDCSurface::GetLogPalette(LOGPALETTE*) { return 0; }
 int cDCSurface::ExtraOperation(int, int, int, int) { return 0; }
 
+// Never destroyed, like the error surface and the prototypes.
 cDCSurface* orv::WindowContextClass() {
-    static cDCSurface instance;
-    return &instance;
+    alignas(cDCSurface) static unsigned char storage[sizeof(cDCSurface)];
+    static cDCSurface* instance = new (storage) cDCSurface();
+    return instance;
 }

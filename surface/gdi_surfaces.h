@@ -111,17 +111,19 @@ protected:
     // Makes the DIB section for a new object of this class; keepContext leaves the memory
     // context alive with the bitmap selected.
     bool MakeSection(cDIBSectionSurface* made, int width, int height, bool keepContext);
+    template <class T>
+    cSurfaceImplementation* MakeSimilar(int width, int height, bool keepContext);
     void LoadColourTable();
 };
 
-// A DIB section that keeps its memory context for its whole life.
+// A DIB section that keeps its memory context for its whole life (so the inherited SetOrigin
+// applies the origin at once).
 class cDIBDCSurface : public cDIBSectionSurface {
 public:
     cDIBDCSurface() = default;
     cSurfaceImplementation* DeletingDestructor(unsigned flags) override;
     cSurfaceImplementation* CreateSimilar(int width, int height) override;
     int GetType() override;
-    void SetOrigin(int x, int y) override;
     HDC GetDC() override;
     void ReleaseDC(HDC dc) override;
 };

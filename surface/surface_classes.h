@@ -34,10 +34,15 @@ public:
     BOOL InitPrototype(int depth) override;
 };
 
-// A packed device-independent bitmap in memory, never owned.
+// A packed device-independent bitmap in memory, never owned. A header it cannot use leaves it
+// with depth 0 and no pixels.
 class cDIBSurface : public cSurfaceImplementation {
 public:
     cDIBSurface(const BITMAPINFOHEADER* header, uint8_t* pixels, BOOL makePalette);
+    // For outside data: `extent` bytes are readable from the header on, and the colour table and
+    // (without a pixel pointer) the rows must lie inside them. Without readAlpha the fourth bytes
+    // of 32-bit pixels are not looked at (a bitmap about to be written).
+    cDIBSurface(const BITMAPINFOHEADER* header, size_t extent, uint8_t* pixels, BOOL makePalette, bool readAlpha);
     cSurfaceImplementation* DeletingDestructor(unsigned flags) override;
     cSurfaceImplementation* CreateSimilar(int width, int height) override;
     BOOL InitPrototype(int depth) override;

@@ -68,8 +68,8 @@ ORVANE_EXTERN_C {
                                              int xB, int yB, int wB, int hB);
     // B (native size wB x hB, top-left at (xB, yB)) scaled by (sx, sy) to trunc(wB * sx) x trunc(hB * sy)
     // against A unscaled.
-    ORVANE_API int ORVANE_CDECL TestMaskMaskScaled(const void* bitsA, const void* bitsB, int xA, int yA, int wA,
-                                                   int hA, int xB, int yB, int wB, int hB, float sx, float sy);
+    ORVANE_API int ORVANE_CDECL TestMaskMaskScaled(const void* bitsA, const void* bitsB, int xA, int yA, int wA, int hA,
+                                                   int xB, int yB, int wB, int hB, float sx, float sy);
     // As TestMaskMaskTransformed with both scales 1.
     ORVANE_API int ORVANE_CDECL TestMaskMaskRotated(const void* bitsA, const void* bitsB, int xA, int yA, int wA,
                                                     int hA, int xB, int yB, int hxB, int hyB, int wB, int hB,

@@ -405,6 +405,26 @@ public:
     void OnDisplaySurfaceChanged(int value, cSurfaceObject* other);
     void OnObjectDestroyed(int value, int value2);
 
+    // Device contexts, DIB import and export, icons (flags: include/orvane/dib.h).
+    HDC GetDC();
+    void ReleaseDC(HDC dc);
+    HRGN ClipDeviceContext(HDC dc);
+    static int RestoreDeviceClip(HDC dc, HRGN region);
+    BOOL LoadDIB(const BITMAPINFOHEADER* header, void* pixels, uint32_t flags);
+    BOOL LoadDIBResource(HMODULE module, int number, uint32_t flags);
+    BOOL LoadDIBFile(HANDLE file, int size, uint32_t flags);
+    BOOL LoadBMP(const char* name, uint32_t flags);
+    BOOL LoadBMP(const OrvChar16* name, uint32_t flags);
+    BOOL ExportDIB(BITMAPINFOHEADER* info, void* pixels, uint32_t flags);
+    BOOL SaveDIB(HANDLE file, uint32_t flags);
+    BOOL SaveBMP(const char* name, uint32_t flags);
+    BOOL SaveBMP(const OrvChar16* name, uint32_t flags);
+    int GetDIBSize();
+    HICON CreateIcon(int width, int height, OrvColour transparentColour, const POINT* hotSpot);
+    static int CopyDeviceContext(HDC source, HDC destination, int sourceX, int sourceY, int destX, int destY,
+                                 int width, int height, int destWidth, int destHeight, BOOL pumpMessages,
+                                 BOOL keepAspect);
+
     // Library functions.
     static void InitLibrary();
     static void ExitLibrary();

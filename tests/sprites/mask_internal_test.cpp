@@ -8,6 +8,7 @@
 
 #include "blit/rotation_geometry.h"
 #include "mask_fixtures.h"
+#include "sprites/collision_mask_rows.h"
 #include "sprites/mask_tests.h"
 #include "surface/surface_classes.h"
 
@@ -307,13 +308,16 @@ TEST_F(CompressedMask, RunsGiveTheSolidPixelsOfEveryRow) {
 
 TEST_F(CompressedMask, PairsPastTheWidthAreCutAtTheRowEnd) {
     // Width 5: a solid run of 200, and a transparent run of 9 followed by a solid one.
-    MakeImage(5, 2, Form({{1, 200}, {9, 40}}, {0, 0}));
+    std::vector<uint8_t> form = Form({{1, 200}, {9, 40}}, {0, 0});
+    std::vector<uint8_t> bits(2 * 2, 0);
+    MaskWriter writer(bits.data(), 2, nullptr);
+    ASSERT_TRUE(WriteCompressedRows(form.data(), 5, 2, writer)) << "the walk itself stays inside the row";
+    EXPECT_EQ(bits, (std::vector<uint8_t>{0x1E, 0, 0, 0}));
+    // Such runs are no compressed form the bank accepts, so the image gets no mask.
+    MakeImage(5, 2, form);
     std::vector<uint8_t> block;
-    ASSERT_EQ(Build(0, &block), 2 * 2 + 44);
-    for (int x = 0; x < 16; ++x) {
-        EXPECT_EQ(Bit(block, x, 0), x >= 1 && x < 5) << x;
-        EXPECT_FALSE(Bit(block, x, 1)) << x;
-    }
+    EXPECT_EQ(Build(0, &block), 0);
+    ExpectBitsClear(block, "runs past the width");
 }
 
 TEST_F(CompressedMask, HostileFormsGiveNoMaskAndClearBits) {
@@ -335,6 +339,7 @@ TEST_F(CompressedMask, HostileFormsGiveNoMaskAndClearBits) {
         {"pixel bytes said to start past the total", with(8, 4000)},
         {"a row's runs said to start past the run bytes", with(12, 200)},
         {"a row's runs said to start inside the records", with(12, 4)},
+        {"more pairs in a row than pixels", Form({{0, 0, 0, 0, 0, 0, 0, 3}, {1, 2}}, {3, 2})},
         {"a total cut before the run bytes", with(0, 4 + 16 + 2)},
     };
     for (Case& k : cases) {

@@ -62,7 +62,7 @@ bool PerPixelUpright(const Bits& a, const Bits& b, int xB) {
     return false;
 }
 
-void MaskMaskUprightPerPixel(benchmark::State& state) {
+void MaskMaskUprightNaive(benchmark::State& state) {
     const Bits &a = UprightA(), &b = UprightB();
     for (auto _ : state) benchmark::DoNotOptimize(PerPixelUpright(a, b, kUprightX));
     state.counters["tests/s"] =
@@ -107,7 +107,7 @@ void MaskMaskRotated30Orvane(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void MaskMaskRotated30PerPixel(benchmark::State& state) {
+void MaskMaskRotated30Naive(benchmark::State& state) {
     const Bits &a = TurnedA(), &b = TurnedB();
     for (auto _ : state) benchmark::DoNotOptimize(PerPixelRotated(a, b, kAngle));
     state.counters["tests/s"] =
@@ -117,6 +117,7 @@ void MaskMaskRotated30PerPixel(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(MaskMaskUprightOrvane)->Name("MaskMaskUpright64/orvane");
-BENCHMARK(MaskMaskUprightPerPixel)->Name("MaskMaskUpright64/perpixel");
+BENCHMARK(MaskMaskUprightNaive)->Name("MaskMaskUpright64/naive");
 BENCHMARK(MaskMaskRotated30Orvane)->Name("MaskMaskRotated30/orvane");
-BENCHMARK(MaskMaskRotated30PerPixel)->Name("MaskMaskRotated30/perpixel");
+BENCHMARK(MaskMaskRotated30Naive)->Name("MaskMaskRotated30/naive");
+BENCHMARK_MAIN();
