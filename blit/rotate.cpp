@@ -27,8 +27,8 @@ RotateJob JobFor(const PixelInfo& source, const PixelInfo& destination, const or
 
 }  // namespace
 
-BOOL cSurfaceImplementation::Rotate(cSurfaceImplementation* destination, float angle, BOOL smooth,
-                                    OrvColour fillColour, BOOL keepTransparent) {
+BOOL cSurfaceImplementation::Rotate(cSurfaceImplementation* destination, float angle, BOOL smooth, OrvColour fillColour,
+                                    BOOL keepTransparent) {
     // No turn and the half turn move whole pixels: a copy, mirrored both ways for the half turn.
     if (angle == 0.0f || angle == 180.0f) {
         BOOL copied = Blit(destination, 0, 0, 0, 0, width, height, BLIT_OPAQUE, 0, 0, BLIT_COPYALPHA);

@@ -13,14 +13,14 @@ namespace {
 template <int kBytes>
 void CopyPlaced(const PixelInfo& s, PixelInfo& d, const PlacedTurn& p, const Turn& t) {
     for (int j = 0; j < d.height; ++j) {
-        uint8_t* out = kernels::RowOf(d, j);
+        uint8_t* out = kernels::WritableRow(d, j);
         for (int i = 0; i < d.width; ++i, out += kBytes) {
             int u, v;
             if (!SeenPixel(static_cast<double>(int64_t{i} - p.placeX), static_cast<double>(int64_t{j} - p.placeY), t,
                            p.scaleX, p.scaleY, p.hotX, p.hotY, s.width, s.height, &u, &v))
                 continue;
-            kernels::StoreBytes<kBytes>(out, kernels::LoadBytes<kBytes>(kernels::RowOf(s, v) +
-                                                                        static_cast<intptr_t>(u) * kBytes));
+            kernels::StoreBytes<kBytes>(
+                out, kernels::LoadBytes<kBytes>(kernels::RowOf(s, v) + static_cast<intptr_t>(u) * kBytes));
         }
     }
 }

@@ -140,8 +140,12 @@ inline RotatedPlacement RotateRectPlacement(int right, int bottom, int hx, int h
         minY = p.y < minY ? p.y : minY;
         maxY = p.y > maxY ? p.y : maxY;
     }
-    return {SaturatedInt(int64_t{maxX} - minX), SaturatedInt(int64_t{maxY} - minY), SaturatedInt(-int64_t{minX}),
-            SaturatedInt(-int64_t{minY}), minX, minY};
+    return {SaturatedInt(int64_t{maxX} - minX),
+            SaturatedInt(int64_t{maxY} - minY),
+            SaturatedInt(-int64_t{minX}),
+            SaturatedInt(-int64_t{minY}),
+            minX,
+            minY};
 }
 
 // A rectangle (left and top kept, right and bottom become the rotated size), its hot spot and its

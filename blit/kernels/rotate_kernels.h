@@ -21,9 +21,9 @@ struct RotateJob {
     const PixelInfo* destination;
     float cos, sin;
     float startX, startY;
-    uint32_t fill;          // stored value of the pixels whose position falls outside the source
-    bool keepTransparent;   // smoothing: source pixels of the fill value do not bleed into others
-    PaletteObject* palette; // 8-bit smoothing mixes this palette's colours and maps back into it
+    uint32_t fill;           // stored value of the pixels whose position falls outside the source
+    bool keepTransparent;    // smoothing: source pixels of the fill value do not bleed into others
+    PaletteObject* palette;  // 8-bit smoothing mixes this palette's colours and maps back into it
 };
 
 // Where a row starts; Next() moves it one row down.
@@ -77,7 +77,10 @@ inline void StoreBytes(uint8_t* p, uint32_t v) {
 inline const uint8_t* RowOf(const PixelInfo& info, int y) {
     return info.firstRow + static_cast<intptr_t>(y) * info.rowStep;
 }
-inline uint8_t* RowOf(PixelInfo& info, int y) { return info.firstRow + static_cast<intptr_t>(y) * info.rowStep; }
+// The destination's rows are written through the pointers its (const) pixel info holds.
+inline uint8_t* WritableRow(const PixelInfo& info, int y) {
+    return info.firstRow + static_cast<intptr_t>(y) * info.rowStep;
+}
 
 // Nearest pixel: the rounded position copies a whole source pixel; outside, the fill value.
 template <int kBytes>
@@ -86,7 +89,7 @@ void RotateNearestRows(const RotateJob& job, int begin, int end, RowStart* start
     const PixelInfo& d = *job.destination;
     for (int j = begin; j < end; ++j, start->Next(job)) {
         float x = start->x, y = start->y;
-        uint8_t* out = d.firstRow + static_cast<intptr_t>(j) * d.rowStep;
+        uint8_t* out = WritableRow(d, j);
         for (int i = 0; i < d.width; ++i, out += kBytes, x += job.cos, y += job.sin) {
             int ix = RoundToInt(x), iy = RoundToInt(y);
             uint32_t v = job.fill;
@@ -120,8 +123,8 @@ struct MixChannels {
     static constexpr uint32_t kValueMask = F::kValueMask;
     static void Split(uint32_t p, const RotateJob&, int c[3]) {
         if constexpr (KernelPixel<F>::kPacked) {
-            for (int k = 0; k < 3; ++k) c[k] = static_cast<int>((p >> KernelPixel<F>::kFields[k].shift) &
-                                                                KernelPixel<F>::kFields[k].max);
+            for (int k = 0; k < 3; ++k)
+                c[k] = static_cast<int>((p >> KernelPixel<F>::kFields[k].shift) & KernelPixel<F>::kFields[k].max);
         } else {
             c[0] = static_cast<int>((p >> 16) & 0xFF), c[1] = static_cast<int>((p >> 8) & 0xFF);
             c[2] = static_cast<int>(p & 0xFF);
@@ -201,7 +204,7 @@ void RotateSmoothRows(const RotateJob& job, int begin, int end, RowStart* start)
     const PixelInfo& d = *job.destination;
     for (int j = begin; j < end; ++j, start->Next(job)) {
         float x = start->x, y = start->y;
-        uint8_t* out = d.firstRow + static_cast<intptr_t>(j) * d.rowStep;
+        uint8_t* out = WritableRow(d, j);
         for (int i = 0; i < d.width; ++i, out += M::kBytes, x += job.cos, y += job.sin) {
             uint32_t v = job.fill;
             if (x >= 0.0f && y >= 0.0f) {
@@ -225,7 +228,7 @@ template <int kBytes>
 inline void TurnPixel(const PixelInfo& s, const PixelInfo& d, bool clockwise, int x, int y) {
     const int dx = clockwise ? d.width - 1 - y : y;
     const int dy = clockwise ? x : d.height - 1 - x;
-    StoreBytes<kBytes>(d.firstRow + static_cast<intptr_t>(dy) * d.rowStep + static_cast<intptr_t>(dx) * kBytes,
+    StoreBytes<kBytes>(WritableRow(d, dy) + static_cast<intptr_t>(dx) * kBytes,
                        LoadBytes<kBytes>(RowOf(s, y) + static_cast<intptr_t>(x) * kBytes));
 }
 template <int kBytes>

@@ -35,5 +35,5 @@ ORVANE_EXTERN_C {
     // become the size of the turned box's bounding rectangle (left and top are kept), the hot spot
     // and the action point (either may be null) their places in it. Corners are truncated to
     // whole pixels before the bounds are taken. Returns rect.
-    ORVANE_API RECT* ORVANE_CDECL RotateRect(RECT* rect, POINT* hotSpot, POINT* actionPoint, float angle);
+    ORVANE_API RECT* ORVANE_CDECL RotateRect(RECT * rect, POINT * hotSpot, POINT * actionPoint, float angle);
 }

@@ -64,9 +64,9 @@ TEST(Flip, RectanglesAreClipped) {
         int x, y, w, h;
         int x0, y0, x1, y1;  // what is mirrored
     } cases[] = {
-        {2, 1, 5, 3, 2, 1, 7, 4},        // inside
-        {-3, -2, 8, 4, 0, 0, 5, 2},      // over the left and top edges
-        {30, 3, 20, 9, 30, 3, 37, 6},    // over the right and bottom edges
+        {2, 1, 5, 3, 2, 1, 7, 4},      // inside
+        {-3, -2, 8, 4, 0, 0, 5, 2},    // over the left and top edges
+        {30, 3, 20, 9, 30, 3, 37, 6},  // over the right and bottom edges
         {-100, -100, 300, 300, 0, 0, 37, 6},
     };
     std::mt19937 rng(3);

@@ -63,9 +63,9 @@ TEST(Rotate, AnglesDepthsAndSmoothingAgainstTheReference) {
                             ASSERT_TRUE(src->Rotate(dst.s.implementation, angle, smooth, kFill, keep));
                             auto want = ExpectedTurn(depth, sz.w, sz.h, d.w, d.h, angle, smooth, keep, fill,
                                                      [&](int x, int y) { return src.Get(x, y); });
-                            SCOPED_TRACE(testing::Message() << "depth " << depth << " angle " << angle << " "
-                                                            << sz.w << "x" << sz.h << " into " << d.w << "x" << d.h
-                                                            << " smooth " << smooth << " keep " << keep);
+                            SCOPED_TRACE(testing::Message()
+                                         << "depth " << depth << " angle " << angle << " " << sz.w << "x" << sz.h
+                                         << " into " << d.w << "x" << d.h << " smooth " << smooth << " keep " << keep);
                             ExpectPixels(dst, want, "turn");
                         }
                     }
@@ -82,10 +82,10 @@ TEST(Rotate, PaletteImages) {
         Raw dst(8, w, h);
         // A colour naming an index is that index, whatever the palette holds.
         ASSERT_TRUE(src->Rotate(dst.s.implementation, angle, 0, ORV_PALETTE_INDEX(fillIndex), 0));
-        ExpectPixels(dst,
-                     ExpectedTurn(8, 37, 5, w, h, angle, false, false, fillIndex,
-                                  [&](int x, int y) { return src.Get(x, y); }),
-                     "nearest");
+        ExpectPixels(
+            dst,
+            ExpectedTurn(8, 37, 5, w, h, angle, false, false, fillIndex, [&](int x, int y) { return src.Get(x, y); }),
+            "nearest");
 
         // Mixing one palette colour with itself gives that colour's index back.
         Raw flat(8, 37, 5);
@@ -143,7 +143,8 @@ TEST(Rotate, NoTurnAndHalfTurnMoveWholePixels) {
             src.RandomAlpha(rng);
             Raw dst(depth, 10, 6);
             dst.FillValue(0x11111111);
-            const uint32_t untouched = depth == 32 ? 0x11111111u : 0x11111111u & ((1u << (8 * rotate_test::BytesOf(depth))) - 1);
+            const uint32_t untouched =
+                depth == 32 ? 0x11111111u : 0x11111111u & ((1u << (8 * rotate_test::BytesOf(depth))) - 1);
             ASSERT_TRUE(src->Rotate(dst.s.implementation, angle, 1, kFill, 1));
             for (int y = 0; y < 6; ++y)
                 for (int x = 0; x < 10; ++x) {

@@ -97,8 +97,7 @@ TEST(Rotate90, RefusalsLeaveTheDestinationAlone) {
         for (bool clockwise : {false, true}) EXPECT_FALSE(src.s.Rotate90(&dst.s, clockwise)) << w << "x" << h;
         EXPECT_FALSE(dst.s.HasAlphaChannel());
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                ASSERT_EQ(dst.Get(x, y), kUntouched & (depth == 32 ? 0xFFFFFFFFu : 0xFFFFFFu));
+            for (int x = 0; x < w; ++x) ASSERT_EQ(dst.Get(x, y), kUntouched & (depth == 32 ? 0xFFFFFFFFu : 0xFFFFFFu));
     }
     EXPECT_FALSE(src.s.Rotate90(nullptr, 1));
     EXPECT_FALSE(src.s.RotateInto(nullptr, 90, 0, 0, 0));
@@ -128,8 +127,9 @@ TEST(Rotate90, CreateRotatedMakesTheSwappedSize) {
             for (int y = 0; y < 7; ++y)
                 for (int x = 0; x < 4; ++x) {
                     uint32_t a = 0;
-                    memcpy(&a, made.implementation->firstRow + y * made.implementation->rowStep +
-                                   x * rotate_test::BytesOf(depth),
+                    memcpy(&a,
+                           made.implementation->firstRow + y * made.implementation->rowStep +
+                               x * rotate_test::BytesOf(depth),
                            rotate_test::BytesOf(depth));
                     ASSERT_EQ(a, dst.Get(x, y)) << x << "," << y;
                     ASSERT_EQ(made.implementation->alphaFirstRow[y * made.implementation->alphaRowStep + x],
