@@ -40,6 +40,9 @@ BOOL cSurfaceImplementation::Rotate(cSurfaceImplementation* destination, float a
     }
     if (!orv::CanTurnInto(this, destination)) return 0;
 
+    // Mixed palette colours map back to indices through the palette's cache, as blits do; without
+    // one the nearest entry is searched each time.
+    if (smooth && formatIndex == ORV_FORMAT_8) PreparePaletteCache(palette);
     const orv::Turn turn = orv::TurnOf(angle);
     const orv::kernels::RotateKernels& kernels = orv::kernels::ActiveRotateKernels();
     {
