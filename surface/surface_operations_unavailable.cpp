@@ -1,17 +1,9 @@
-// Default bodies of the operations whose pixel work belongs to the stretch, rotation, drawing
-// and text code. Until that code is part of the library they report
-// failure (0) without touching anything, which is what callers already handle.
+// Default body of the operation whose pixel work belongs to the stretch code. Until that code is
+// part of the library it reports failure (0) without touching anything, which is what callers
+// already handle.
 #include "orvane/surface.h"
 
-BOOL cSurfaceImplementation::MoveRect(int, int, int, int, int, int) { return 0; }
 BOOL cSurfaceImplementation::Stretch(cSurfaceImplementation*, int, int, int, int, int, int, int, int, int, uint32_t,
                                      uint32_t, uint32_t) {
     return 0;
 }
-BOOL cSurfaceImplementation::FillRectIndex(int, int, int, int, uint32_t) { return 0; }
-BOOL cSurfaceImplementation::FillRect(int, int, int, int, OrvColour) { return 0; }
-int cSurfaceImplementation::TextOutW(int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
-int cSurfaceImplementation::TextOutA(int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
-int cSurfaceImplementation::DrawTextW(int, int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
-int cSurfaceImplementation::DrawTextA(int, int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
-BOOL cSurfaceImplementation::ReplaceColour(OrvColour, OrvColour) { return 0; }
