@@ -55,8 +55,11 @@ BOOL MakeTurned(cSurfaceObject* source, cSurfaceObject* destination, Angle angle
     }
     cSurfaceObject::GetRotatedSize(&w, &h, static_cast<float>(angle));
     if (w <= 0 || h <= 0 || !destination->Create(w, h, source)) return 0;
+    // The destination starts as the fill colour. A turn that succeeds writes every one of its
+    // pixels and one that fails writes none, so filling only after a failure leaves the same.
+    if (TurnInto(source, destination, angle, smooth, fillColour, 1)) return 1;
     destination->implementation->FillRect(0, 0, w, h, fillColour);
-    return TurnInto(source, destination, angle, smooth, fillColour, 1);
+    return 0;
 }
 
 }  // namespace

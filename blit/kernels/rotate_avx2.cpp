@@ -35,24 +35,19 @@ ORV_AVX2 inline void StoreLanes(uint8_t* row, int rowStep, intptr_t at, __m256i 
     for (int k = 0; k < kLanes; ++k) StoreBytes<kBytes>(row + static_cast<intptr_t>(k) * rowStep + at, lanes[k]);
 }
 
-// Eight vectors, one per column of eight rows, as eight rows of eight columns, each stored at once.
-ORV_AVX2 inline void StoreTransposed(uint8_t* row, int rowStep, intptr_t at, const __m256i col[kLanes]) {
-    __m256i t[kLanes], u[kLanes];
-    for (int k = 0; k < kLanes; k += 2) {
-        t[k] = _mm256_unpacklo_epi32(col[k], col[k + 1]);
-        t[k + 1] = _mm256_unpackhi_epi32(col[k], col[k + 1]);
-    }
-    for (int k = 0; k < kLanes; k += 4) {
-        u[k] = _mm256_unpacklo_epi64(t[k], t[k + 2]);
-        u[k + 1] = _mm256_unpackhi_epi64(t[k], t[k + 2]);
-        u[k + 2] = _mm256_unpacklo_epi64(t[k + 1], t[k + 3]);
-        u[k + 3] = _mm256_unpackhi_epi64(t[k + 1], t[k + 3]);
-    }
-    for (int k = 0; k < 4; ++k) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + static_cast<intptr_t>(k) * rowStep + at),
-                            _mm256_permute2x128_si256(u[k], u[k + 4], 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + static_cast<intptr_t>(k + 4) * rowStep + at),
-                            _mm256_permute2x128_si256(u[k], u[k + 4], 0x31));
+// Four vectors, one per column of eight rows, transposed within their halves: each of the eight
+// rows gets its four pixels in one store. (32-bit code has only eight vector registers.)
+constexpr int kColumns = 4;
+ORV_AVX2 inline void StoreTransposed(uint8_t* row, int rowStep, intptr_t at, const __m256i col[kColumns]) {
+    const __m256i t0 = _mm256_unpacklo_epi32(col[0], col[1]), t1 = _mm256_unpackhi_epi32(col[0], col[1]);
+    const __m256i t2 = _mm256_unpacklo_epi32(col[2], col[3]), t3 = _mm256_unpackhi_epi32(col[2], col[3]);
+    const __m256i r[kColumns] = {_mm256_unpacklo_epi64(t0, t2), _mm256_unpackhi_epi64(t0, t2),
+                                 _mm256_unpacklo_epi64(t1, t3), _mm256_unpackhi_epi64(t1, t3)};
+    for (int k = 0; k < kColumns; ++k) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + static_cast<intptr_t>(k) * rowStep + at),
+                         _mm256_castsi256_si128(r[k]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + static_cast<intptr_t>(k + 4) * rowStep + at),
+                         _mm256_extracti128_si256(r[k], 1));
     }
 }
 
@@ -68,9 +63,9 @@ ORV_AVX2 int RunRowBlocks32(const RotateJob& job, const Step& step, RowStart* st
         LoadRowStarts(job, start, &x, &y);
         uint8_t* row = WritableRow(d, j);
         int i = 0;
-        for (; i + kLanes <= d.width; i += kLanes) {
-            __m256i col[kLanes];
-            for (int k = 0; k < kLanes; ++k, x = _mm256_add_ps(x, c), y = _mm256_add_ps(y, sn)) col[k] = step(x, y);
+        for (; i + kColumns <= d.width; i += kColumns) {
+            __m256i col[kColumns];
+            for (int k = 0; k < kColumns; ++k, x = _mm256_add_ps(x, c), y = _mm256_add_ps(y, sn)) col[k] = step(x, y);
             StoreTransposed(row, d.rowStep, static_cast<intptr_t>(i) * 4, col);
         }
         for (; i < d.width; ++i, x = _mm256_add_ps(x, c), y = _mm256_add_ps(y, sn))
