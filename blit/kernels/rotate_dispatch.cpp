@@ -21,7 +21,7 @@ namespace {
 bool ScalarForced() {
     static const bool forced = [] {
         const char* v = getenv("ORVANE_SCALAR");
-        return v && strcmp(v, "1") == 0;
+        return v && v[0] && strcmp(v, "0") != 0;
     }();
     return forced;
 }

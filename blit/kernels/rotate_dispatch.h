@@ -1,6 +1,6 @@
 // Which rotation loops run: the scalar reference, or the vector variants this processor can run.
-// ORVANE_SCALAR=1 in the environment (read once) forces the reference, so that tests and
-// benchmarks can compare both.
+// ORVANE_SCALAR=1 (any value but "0" or nothing) in the environment, read once, forces the
+// reference, so that tests and benchmarks can compare both.
 #pragma once
 
 #include "blit/kernels/rotate_kernels.h"
