@@ -99,6 +99,11 @@ inline SeenExtent SeenExtentOf(int hx, int hy, int w, int h, double sx, double s
     return {a0 < a1 ? a0 : a1, a0 < a1 ? a1 : a0, b0 < b1 ? b0 : b1, b0 < b1 ? b1 : b0};
 }
 
+// A 64-bit sum or difference of coordinates, saturated to the int range.
+inline int32_t SaturatedInt(int64_t value) {
+    return value < INT32_MIN ? INT32_MIN : (value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value));
+}
+
 // The point (a, b), relative to a hot spot placed at (x, y), mapped and truncated.
 inline POINT PlacedPoint(double x, double y, double a, double b, const Turn& t) {
     POINT p;
@@ -113,8 +118,8 @@ inline void BoxCorners(double x, double y, double hx, double hy, double w, doubl
     out[0] = PlacedPoint(x, y, -hx, -hy, t);
     out[1] = PlacedPoint(x, y, w - hx, -hy, t);
     out[2] = PlacedPoint(x, y, w - hx, h - hy, t);
-    out[3].x = out[0].x + out[2].x - out[1].x;
-    out[3].y = out[0].y + out[2].y - out[1].y;
+    out[3].x = SaturatedInt(int64_t{out[0].x} + out[2].x - out[1].x);
+    out[3].y = SaturatedInt(int64_t{out[0].y} + out[2].y - out[1].y);
 }
 
 // The bounding box of a rotated image: its size, where its hot spot lands, and where the origin of
@@ -135,7 +140,12 @@ inline RotatedPlacement RotateRectPlacement(int right, int bottom, int hx, int h
         minY = p.y < minY ? p.y : minY;
         maxY = p.y > maxY ? p.y : maxY;
     }
-    return {maxX - minX, maxY - minY, -minX, -minY, minX, minY};
+    return {SaturatedInt(int64_t{maxX} - minX),
+            SaturatedInt(int64_t{maxY} - minY),
+            SaturatedInt(-int64_t{minX}),
+            SaturatedInt(-int64_t{minY}),
+            minX,
+            minY};
 }
 
 // A rectangle (left and top kept, right and bottom become the rotated size), its hot spot and its
@@ -146,8 +156,8 @@ inline void RotateRectInPlace(RECT* rect, POINT* hot, POINT* action, float angle
     RotatedPlacement r = RotateRectPlacement(rect->right, rect->bottom, hx, hy, t);
     if (action) {
         POINT p = PlacedPoint(0, 0, static_cast<double>(action->x) - hx, static_cast<double>(action->y) - hy, t);
-        action->x = p.x - r.minX;
-        action->y = p.y - r.minY;
+        action->x = SaturatedInt(int64_t{p.x} - r.minX);
+        action->y = SaturatedInt(int64_t{p.y} - r.minY);
     }
     if (hot) {
         hot->x = r.hotX;

@@ -15,3 +15,4 @@
 #include "orvane/window.h"
 #include "orvane/masks.h"
 #include "orvane/filters.h"
+#include "orvane/rotation.h"

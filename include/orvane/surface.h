@@ -8,6 +8,8 @@
 class cSurfaceImplementation;
 class cSurfaceObject;
 struct CollisionMask;
+struct RotationRequest;
+struct RotationRequestReal;
 class CEffectEx;
 class CFillData;
 struct PolygonExArgs;
@@ -166,8 +168,9 @@ public:
     virtual int FillGradientDriver(int x, int y, int width, int height, const OrvColour* corners, uint32_t value);
     virtual BOOL FillRectIndex(int x, int y, int width, int height, uint32_t value);
     virtual BOOL FillRect(int x, int y, int width, int height, OrvColour colour);
-    virtual BOOL Rotate(cSurfaceImplementation* destination, float angle, int a3, int a4, int a5);
-    virtual BOOL Rotate90(cSurfaceImplementation* destination, int direction);
+    virtual BOOL Rotate(cSurfaceImplementation* destination, float angle, BOOL smooth, OrvColour fillColour,
+                        BOOL keepTransparent);
+    virtual BOOL Rotate90(cSurfaceImplementation* destination, BOOL clockwise);
     // Text through GDI on the implementation's device context (coordinates of that context).
     virtual int TextOutW(const OrvChar16* text, int length, int x, int y, UINT alignment, const RECT* clip,
                          OrvColour colour, HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags);
@@ -437,6 +440,19 @@ public:
     BOOL BlitCallback(cSurfaceObject* destination, int destX, int destY, int srcX, int srcY, int width, int height,
                       int kernelWidth, int kernelHeight, int centreX, int centreY, BlitNeighbourhoodFunction function,
                       uint32_t user);
+
+    // Rotation and mirroring (orvane/rotation.h). Angles are in degrees, counter-clockwise on screen.
+    BOOL FlipHorizontal(int x, int y, int width, int height);  // logical rectangle
+    BOOL FlipHorizontal();                                     // the whole surface
+    BOOL FlipVertical(int x, int y, int width, int height);
+    BOOL FlipVertical();
+    BOOL Rotate90(cSurfaceObject* destination, BOOL clockwise);
+    BOOL RotateInto(cSurfaceObject* destination, int angle, BOOL smooth, OrvColour fillColour, BOOL keepTransparent);
+    BOOL RotateInto(cSurfaceObject* destination, double angle, BOOL smooth, OrvColour fillColour,
+                    BOOL keepTransparent);
+    BOOL CreateRotated(const RotationRequest* request);
+    BOOL CreateRotated(const RotationRequestReal* request);
+    static void GetRotatedSize(int* width, int* height, float angle);
 
     // Driver forwarders.
     int DriverReserved2();
