@@ -50,23 +50,23 @@ Bytes Lzw(const std::vector<uint8_t>& indices) {
     return out;
 }
 
-const uint8_t* Colour(const GifSpec& spec, const GifFrame& frame, int index) {
-    const std::vector<uint8_t>& table = frame.localPalette.empty() ? spec.palette : frame.localPalette;
+const uint8_t* Colour(const GifPlan& plan, const GifFrame& frame, int index) {
+    const std::vector<uint8_t>& table = frame.localPalette.empty() ? plan.palette : frame.localPalette;
     return &table[static_cast<size_t>(index) * 3];
 }
 
 }  // namespace
 
-Bytes MakeGif(const GifSpec& spec) {
+Bytes MakeGif(const GifPlan& plan) {
     static const char kSignature[] = "GIF89a";
     Bytes out(kSignature, kSignature + 6);
-    Put16(out, spec.width);
-    Put16(out, spec.height);
-    out.push_back(spec.palette.empty() ? 0 : 0xF7);  // a global table of 256 entries
+    Put16(out, plan.width);
+    Put16(out, plan.height);
+    out.push_back(plan.palette.empty() ? 0 : 0xF7);  // a global table of 256 entries
     out.push_back(0);
     out.push_back(0);
-    out.insert(out.end(), spec.palette.begin(), spec.palette.end());
-    for (const GifFrame& f : spec.frames) {
+    out.insert(out.end(), plan.palette.begin(), plan.palette.end());
+    for (const GifFrame& f : plan.frames) {
         const uint8_t flags = static_cast<uint8_t>((f.disposal & 7) << 2 | (f.transparent >= 0 ? 1 : 0));
         out.insert(out.end(), {0x21, 0xF9, 4, flags, 10, 0, static_cast<uint8_t>(f.transparent & 0xFF), 0});
         out.push_back(0x2C);
@@ -79,21 +79,21 @@ Bytes MakeGif(const GifSpec& spec) {
         Bytes data = Lzw(f.indices);
         out.insert(out.end(), data.begin(), data.end());
     }
-    if (spec.trailer) out.push_back(0x3B);
+    if (plan.trailer) out.push_back(0x3B);
     return out;
 }
 
-std::vector<TestImage> ComposeGif(const GifSpec& spec) {
+std::vector<TestImage> ComposeGif(const GifPlan& plan) {
     std::vector<TestImage> screens;
-    TestImage screen{spec.width, spec.height, std::vector<uint8_t>(static_cast<size_t>(spec.width) * spec.height * 4)};
-    for (size_t n = 0; n < spec.frames.size(); ++n) {
-        const GifFrame& f = spec.frames[n];
+    TestImage screen{plan.width, plan.height, std::vector<uint8_t>(static_cast<size_t>(plan.width) * plan.height * 4)};
+    for (size_t n = 0; n < plan.frames.size(); ++n) {
+        const GifFrame& f = plan.frames[n];
         const TestImage before = screen;
         for (int y = 0; y < f.height; ++y) {
             for (int x = 0; x < f.width; ++x) {
                 const int index = f.indices[static_cast<size_t>(y) * f.width + x];
                 if (index == f.transparent) continue;
-                const uint8_t* c = Colour(spec, f, index);
+                const uint8_t* c = Colour(plan, f, index);
                 uint8_t* p = screen.At(f.x + x, f.y + y);
                 p[0] = c[0];
                 p[1] = c[1];

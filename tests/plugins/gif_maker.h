@@ -15,18 +15,18 @@ struct GifFrame {
     std::vector<uint8_t> localPalette;  // 3 x 256, or empty for the global one
 };
 
-struct GifSpec {
+struct GifPlan {
     int width = 0, height = 0;
     std::vector<uint8_t> palette;  // 3 x 256; empty: no global table
     std::vector<GifFrame> frames;
     bool trailer = true;
 };
 
-Bytes MakeGif(const GifSpec& spec);
+Bytes MakeGif(const GifPlan& plan);
 
 // The screens a decoder composes: transparent black at first, each frame's pixels other than
 // its transparent index drawn, and before the next frame its disposal applied (1: kept; 3: the
 // frame's area restored as it was before it was drawn).
-std::vector<TestImage> ComposeGif(const GifSpec& spec);
+std::vector<TestImage> ComposeGif(const GifPlan& plan);
 
 }  // namespace plugin_test

@@ -18,21 +18,21 @@ IndexedImage Frame(int width, int height, int seed) { return IndexedPattern(widt
 // Five frames on a 37x5 screen: a full first frame; a part with holes (transparent index 7)
 // whose area is restored before the next frame; a part elsewhere; a full frame with its own
 // colour table; a full last frame made all of holes but one column.
-GifSpec Animation() {
-    GifSpec spec;
-    spec.width = 37;
-    spec.height = 5;
-    spec.palette = Frame(1, 1, 0).paletteRgb;
+GifPlan Animation() {
+    GifPlan plan;
+    plan.width = 37;
+    plan.height = 5;
+    plan.palette = Frame(1, 1, 0).paletteRgb;
     const IndexedImage full = Frame(37, 5, 1), part = Frame(20, 3, 2), other = Frame(37, 5, 3), corner = Frame(9, 2, 4);
-    spec.frames.push_back({0, 0, 37, 5, full.indices, -1, 1, {}});
-    spec.frames.push_back({5, 1, 20, 3, part.indices, 7, 3, {}});
-    spec.frames.push_back({28, 3, 9, 2, corner.indices, -1, 1, {}});
+    plan.frames.push_back({0, 0, 37, 5, full.indices, -1, 1, {}});
+    plan.frames.push_back({5, 1, 20, 3, part.indices, 7, 3, {}});
+    plan.frames.push_back({28, 3, 9, 2, corner.indices, -1, 1, {}});
     GifFrame local{0, 0, 37, 5, other.indices, -1, 1, Frame(1, 1, 99).paletteRgb};
-    spec.frames.push_back(local);
+    plan.frames.push_back(local);
     std::vector<uint8_t> holes(37 * 5, 200);
     for (int y = 0; y < 5; ++y) holes[y * 37 + 10] = 3;
-    spec.frames.push_back({0, 0, 37, 5, holes, 200, 1, {}});
-    return spec;
+    plan.frames.push_back({0, 0, 37, 5, holes, 200, 1, {}});
+    return plan;
 }
 
 // Reads the context's next frame as 32-bit pixels with alpha.
@@ -51,13 +51,13 @@ int ReadFrame(CImageFilter& context, TestImage* out) {
 }
 
 TEST(Animation, FramesComeInOrderWithTheirPixels) {
-    const GifSpec spec = Animation();
-    const std::vector<TestImage> expected = ComposeGif(spec);
+    const GifPlan plan = Animation();
+    const std::vector<TestImage> expected = ComposeGif(plan);
     // Frame 2 shows frame 1's area as frame 0 left it.
     ASSERT_EQ(Difference(expected[0], expected[2]).find("pixel (28, 3)"), 0u);
     PluginEnv env;
     CImageFilter context(&env.manager);
-    ASSERT_EQ(env.Open(&context, MakeGif(spec)), 0);
+    ASSERT_EQ(env.Open(&context, MakeGif(plan)), 0);
     EXPECT_EQ(context.GetID(), kGif);
     EXPECT_EQ(context.IsAnimation(), 1);
     EXPECT_EQ(context.GetFrameCount(), 5);
@@ -76,12 +76,12 @@ TEST(Animation, FramesComeInOrderWithTheirPixels) {
 }
 
 TEST(Animation, SeekingBackDecodesFromTheStart) {
-    const GifSpec spec = Animation();
-    const std::vector<TestImage> expected = ComposeGif(spec);
+    const GifPlan plan = Animation();
+    const std::vector<TestImage> expected = ComposeGif(plan);
     PluginEnv env;
     CImageFilter context(&env.manager);
-    ASSERT_EQ(env.Open(&context, MakeGif(spec)), 0);
-    const int w = spec.width, h = spec.height;
+    ASSERT_EQ(env.Open(&context, MakeGif(plan)), 0);
+    const int w = plan.width, h = plan.height;
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
     ASSERT_EQ(context.SetReadFormat(w, h, 32, nullptr), 0);
     ASSERT_EQ(context.SeekFrame(pixels.data(), w * 4, 4), 0);
@@ -98,9 +98,9 @@ TEST(Animation, SeekingBackDecodesFromTheStart) {
 }
 
 TEST(Animation, FramesWithoutATrailerAndAfterDamageAreLeftOut) {
-    GifSpec spec = Animation();
-    spec.trailer = false;
-    Bytes file = MakeGif(spec);
+    GifPlan plan = Animation();
+    plan.trailer = false;
+    Bytes file = MakeGif(plan);
     PluginEnv env;
     {
         CImageFilter context(&env.manager);
@@ -113,7 +113,7 @@ TEST(Animation, FramesWithoutATrailerAndAfterDamageAreLeftOut) {
     CImageFilter context(&env.manager);
     ASSERT_EQ(env.Open(&context, file), 0);
     EXPECT_EQ(context.GetFrameCount(), 4);
-    const std::vector<TestImage> expected = ComposeGif(spec);
+    const std::vector<TestImage> expected = ComposeGif(plan);
     TestImage frame;
     for (int n = 0; n < 4; ++n) ASSERT_EQ(ReadFrame(context, &frame), 0);
     EXPECT_EQ(Difference(expected[3], frame), "");

@@ -35,12 +35,12 @@ Bytes Cut(Bytes b, size_t size) {
 
 // A GIF of count 1x1 frames on a width x height screen.
 Bytes ManyFrames(int width, int height, int count) {
-    GifSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.palette = IndexedPattern(1, 1, 256, 0).paletteRgb;
-    for (int i = 0; i < count; ++i) spec.frames.push_back({0, 0, 1, 1, {static_cast<uint8_t>(i)}, -1, 1, {}});
-    return MakeGif(spec);
+    GifPlan plan;
+    plan.width = width;
+    plan.height = height;
+    plan.palette = IndexedPattern(1, 1, 256, 0).paletteRgb;
+    for (int i = 0; i < count; ++i) plan.frames.push_back({0, 0, 1, 1, {static_cast<uint8_t>(i)}, -1, 1, {}});
+    return MakeGif(plan);
 }
 
 // A JPEG frame header of the kind and size, and scans of nothing.
@@ -87,7 +87,7 @@ std::vector<HostileCase> Cases() {
     const Bytes png = StbPng(image, 4), bmp = StbBmp(image, 3), tga = StbTga(image, 3, false);
     const IndexedImage indexed = IndexedPattern(37, 5, 16, 1);
     const Bytes rle8 = MakePalettizedBmp(IndexedPattern(37, 5, 256, 1), {8, BmpCoding::kRle8, 40, false});
-    GifSpec gif;
+    GifPlan gif;
     gif.width = 9;
     gif.height = 4;
     gif.palette = indexed.paletteRgb;
@@ -172,7 +172,7 @@ TEST(Hostile, EveryHostileFileIsRefusedWithAStatus) {
 // hold, but never anything outside the image.
 TEST(Hostile, FilesCutAtEveryLengthNeverReadPastTheirEnd) {
     const TestImage image = Pattern(9, 4, 5, true);
-    GifSpec gif;
+    GifPlan gif;
     gif.width = 9;
     gif.height = 4;
     gif.palette = IndexedPattern(1, 1, 256, 0).paletteRgb;

@@ -114,7 +114,7 @@ TEST_F(PluginLibraries, SaveSurfaceFallsBackToTheDepthsAWriterHas) {
 }
 
 TEST_F(PluginLibraries, FileQueriesAnswerForEachFormat) {
-    GifSpec gif;
+    GifPlan gif;
     gif.width = 4;
     gif.height = 2;
     gif.palette = IndexedPattern(1, 1, 256, 0).paletteRgb;
@@ -142,7 +142,7 @@ TEST_F(PluginLibraries, FileQueriesAnswerForEachFormat) {
 }
 
 TEST_F(PluginLibraries, AnimationsReadFrameByFrameIntoASurface) {
-    GifSpec gif;
+    GifPlan gif;
     gif.width = 37;
     gif.height = 5;
     gif.palette = IndexedPattern(1, 1, 256, 0).paletteRgb;

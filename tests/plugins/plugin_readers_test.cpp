@@ -146,22 +146,22 @@ TEST(Readers, RunLengthBmpsFollowDeltasAndClipOverlongRuns) {
 }
 
 TEST(Readers, OneFrameGifIsAStillImage) {
-    GifSpec spec;
-    spec.width = 9;
-    spec.height = 4;
+    GifPlan plan;
+    plan.width = 9;
+    plan.height = 4;
     const IndexedImage image = IndexedPattern(9, 4, 256, 4);
-    spec.palette = image.paletteRgb;
-    spec.frames.push_back({0, 0, 9, 4, image.indices, -1, 1, {}});
+    plan.palette = image.paletteRgb;
+    plan.frames.push_back({0, 0, 9, 4, image.indices, -1, 1, {}});
     PluginEnv env;
     CImageFilter context(&env.manager);
-    ASSERT_EQ(env.Open(&context, MakeGif(spec)), 0);
+    ASSERT_EQ(env.Open(&context, MakeGif(plan)), 0);
     EXPECT_EQ(context.GetID(), kGif);
     EXPECT_EQ(context.IsAnimation(), 0);
     EXPECT_EQ(context.GetFrameCount(), 1);
     EXPECT_EQ(context.HasAlpha(), 0);
     context.Close();
     cSurfaceObject loaded;
-    ASSERT_EQ(env.Load(MakeGif(spec), &loaded), 1);
+    ASSERT_EQ(env.Load(MakeGif(plan), &loaded), 1);
     EXPECT_EQ(loaded.GetDepth(), 24);
     EXPECT_EQ(Difference(image.Expanded(), SurfaceImage(&loaded)), "");
 }
