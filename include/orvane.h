@@ -9,5 +9,6 @@
 #include "orvane/palette.h"
 #include "orvane/surface.h"
 #include "orvane/effects.h"
+#include "orvane/stretch.h"
 #include "orvane/banks.h"
 #include "orvane/window.h"

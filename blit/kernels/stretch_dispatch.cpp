@@ -1,0 +1,55 @@
+#include "blit/kernels/stretch_dispatch.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "platform/os.h"
+
+namespace orv::kernels {
+
+namespace {
+
+ProcessorRecord Identify() {
+    ProcessorRecord r{};
+    if (!os::ProcessorHasCpuid()) return r;
+    const uint32_t top = os::Cpuid(0).eax;
+    if (top < 1) return r;
+    const os::CpuidResult one = os::Cpuid(1);
+    r.sse2 = (one.edx >> 26) & 1;
+    r.ssse3 = (one.ecx >> 9) & 1;
+    r.sse41 = (one.ecx >> 19) & 1;
+    const bool osSavesYmm = ((one.ecx >> 27) & 1) && (os::ExtendedControlRegister0() & 6) == 6;
+    if (top >= 7 && osSavesYmm && ((one.ecx >> 28) & 1)) r.avx2 = (os::Cpuid(7, 0).ebx >> 5) & 1;
+    return r;
+}
+
+StretchVariant Best(const ProcessorRecord& r) {
+    if (r.avx2) return StretchVariant::kAvx2;
+    if (r.sse2) return StretchVariant::kSse2;
+    return StretchVariant::kReference;
+}
+
+bool ScalarForced() {
+    const char* value = getenv("ORVANE_SCALAR");
+    return value && strcmp(value, "1") == 0;
+}
+
+int g_override = -1;
+
+}  // namespace
+
+const ProcessorRecord& Processor() {
+    static const ProcessorRecord record = Identify();
+    return record;
+}
+
+StretchVariant ActiveStretchVariant() {
+    static const StretchVariant chosen = ScalarForced() ? StretchVariant::kReference : Best(Processor());
+    if (g_override < 0) return chosen;
+    const StretchVariant best = Best(Processor());
+    return g_override < static_cast<int>(best) ? static_cast<StretchVariant>(g_override) : best;
+}
+
+void OverrideStretchVariant(int variant) { g_override = variant; }
+
+}  // namespace orv::kernels
