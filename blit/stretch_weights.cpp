@@ -9,6 +9,19 @@ namespace orv {
 
 namespace {
 
+// floor and ceil through one truncating conversion for values well inside the int range: the
+// library routines are slow on this target (they switch the x87 rounding mode).
+inline double Floor(double v) {
+    if (!(fabs(v) < 1e9)) return floor(v);
+    const double t = static_cast<double>(static_cast<int32_t>(v));
+    return t > v ? t - 1.0 : t;
+}
+inline double Ceil(double v) {
+    if (!(fabs(v) < 1e9)) return ceil(v);
+    const double t = static_cast<double>(static_cast<int32_t>(v));
+    return t < v ? t + 1.0 : t;
+}
+
 double Weight(double t, int k, double a) {
     const double h = fabs((t - k) * a);
     if (h >= 1.0) return 0.0;
@@ -23,7 +36,7 @@ WeightTable* BuildWeightTable(int sourceSize, int destSize) {
     const double x = static_cast<double>(destSize) / static_cast<double>(sourceSize);
     const double b = x < 1.0 ? 1.0 / x : 1.0;
     const double a = x < 1.0 ? x : 1.0;
-    const int64_t taps = static_cast<int64_t>(2.0 * ceil(b) + 1.0);  // b <= S: at most 2 S + 1
+    const int64_t taps = static_cast<int64_t>(2.0 * Ceil(b) + 1.0);  // b <= S: at most 2 S + 1
     const int64_t bytes = static_cast<int64_t>(sizeof(WeightTable)) +
                           destSize * (static_cast<int64_t>(sizeof(WeightRecord)) + taps * 4);
     if (!FitsAllocation(bytes)) return nullptr;
@@ -41,8 +54,8 @@ WeightTable* BuildWeightTable(int sourceSize, int destSize) {
     }
     for (int j = 0; j < destSize; ++j, weights += taps) {
         const double t = j / x;
-        int64_t first = static_cast<int64_t>(floor(t - b));
-        int64_t last = static_cast<int64_t>(ceil(t + b));
+        int64_t first = static_cast<int64_t>(Floor(t - b));
+        int64_t last = static_cast<int64_t>(Ceil(t + b));
         if (first < 0) first = 0;
         if (last > sourceSize - 1) last = sourceSize - 1;
         if (last - first + 1 > taps) {

@@ -19,7 +19,8 @@ ProcessorRecord Identify() {
     r.ssse3 = (one.ecx >> 9) & 1;
     r.sse41 = (one.ecx >> 19) & 1;
     const bool osSavesYmm = ((one.ecx >> 27) & 1) && (os::ExtendedControlRegister0() & 6) == 6;
-    if (top >= 7 && osSavesYmm && ((one.ecx >> 28) & 1)) r.avx2 = (os::Cpuid(7, 0).ebx >> 5) & 1;
+    const bool avxFma = ((one.ecx >> 28) & 1) && ((one.ecx >> 12) & 1);
+    if (top >= 7 && osSavesYmm && avxFma) r.avx2 = (os::Cpuid(7, 0).ebx >> 5) & 1;
     return r;
 }
 

@@ -17,7 +17,7 @@ struct ProcessorRecord {
     bool sse2;
     bool ssse3;
     bool sse41;
-    bool avx2;  // with the operating system saving the wide registers
+    bool avx2;  // with FMA, and the operating system saving the wide registers
 };
 const ProcessorRecord& Processor();
 
