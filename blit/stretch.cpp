@@ -28,15 +28,17 @@ BOOL cSurfaceImplementation::Stretch(cSurfaceImplementation* destination, int de
 
     if ((mode != BLIT_OPAQUE && mode != BLIT_TRANSPARENT) || (effect & EFFECT_INK_MASK) >= INK_COUNT) return 0;
     if (!destination || destination->IsDeviceOnly()) return 0;
+    // Compressed image data is shorter than its rows: writing rows into it would run past it.
+    if (destination->IsCompressed()) return 0;
     // The source rectangle is never clipped: it must lie inside the source.
     if (!SourceRectInside(*this, srcX, srcY, srcWidth, srcHeight)) return 0;
     orv::StretchGeometry g{destX, destY, destWidth, destHeight, srcX, srcY, srcWidth, srcHeight, 0, 0, 0, 0, false};
     if (!orv::ClipStretch(*destination, &g)) return 0;
 
     if (destination->SupportsStretchDriver())
-        return destination->StretchDriver(static_cast<int>(reinterpret_cast<intptr_t>(this)), destX, destY,
-                                          destWidth, destHeight, srcX, srcY, srcWidth, srcHeight, mode,
-                                          static_cast<int>(effect), static_cast<int>(param), static_cast<int>(flags));
+        return destination->StretchDriver(static_cast<int>(reinterpret_cast<intptr_t>(this)), destX, destY, destWidth,
+                                          destHeight, srcX, srcY, srcWidth, srcHeight, mode, static_cast<int>(effect),
+                                          static_cast<int>(param), static_cast<int>(flags));
 
     orv::DecodedInk ink;
     switch (orv::DecodeInk(effect, param, &ink)) {
@@ -79,8 +81,8 @@ BOOL cSurfaceImplementation::Stretch(cSurfaceImplementation* destination, int de
                                           destHeight, keep, transparentColour, orv::ResamplePasses::kBoth);
                         if (alphaBase && (mode == BLIT_TRANSPARENT || (flags & STRETCH_COPYALPHA)) &&
                             (scaled->alphaBase || scaled->CreateAlphaBuffer()))
-                            orv::ResampleAlphaInto(this, srcX, srcY, srcWidth, srcHeight, scaled.get(), 0, 0,
-                                                   destWidth, destHeight);
+                            orv::ResampleAlphaInto(this, srcX, srcY, srcWidth, srcHeight, scaled.get(), 0, 0, destWidth,
+                                                   destHeight);
                         scaled->Unlock();
                         scaled->Blit(destination, destX, destY, 0, 0, destWidth, destHeight, mode,
                                      static_cast<uint32_t>(ink.ink), ink.param, blitFlags);

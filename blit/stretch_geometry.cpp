@@ -27,8 +27,8 @@ bool ClipStretch(const PixelInfo& d, StretchGeometry* g) {
     const int64_t bottom = d.clipBottom < d.height ? d.clipBottom : d.height;
     if (!ClipAxis(g->destX, g->destWidth, left, right, &g->visX, &g->visWidth)) return false;
     if (!ClipAxis(g->destY, g->destHeight, top, bottom, &g->visY, &g->visHeight)) return false;
-    g->clipped = g->visX != g->destX || g->visWidth != g->destWidth || g->visY != g->destY ||
-                 g->visHeight != g->destHeight;
+    g->clipped =
+        g->visX != g->destX || g->visWidth != g->destWidth || g->visY != g->destY || g->visHeight != g->destHeight;
     return true;
 }
 

@@ -84,7 +84,8 @@ void StretchPlaneNearest(const kernels::StretchRowTables& tables, const NearestM
                          const StretchPlane& to, const StretchGeometry& g) {
     const int f = to.formatIndex;
     const StretchRowContext context = {
-        g.srcWidth, g.destWidth, StretchStep(g.destWidth, g.srcWidth), g.visX - g.destX, g.visWidth, maps.columns,
+        g.srcWidth, g.destWidth,  StretchStep(g.destWidth, g.srcWidth),       g.visX - g.destX,
+        g.visWidth, maps.columns, f == ORV_FORMAT_32 ? maps.plan32 : nullptr,
     };
     const PlaneRows at{from, to, g};
     if (maps.rows)
@@ -103,15 +104,20 @@ void StretchNearest(cSurfaceImplementation* source, cSurfaceImplementation* dest
         block = static_cast<int32_t*>(
             malloc((static_cast<size_t>(g.visWidth) + static_cast<size_t>(g.visHeight)) * sizeof(int32_t)));
     }
-    NearestMaps maps{nullptr, nullptr};
+    NearestMaps maps{nullptr, nullptr, nullptr};
     const kernels::StretchRowTables* tables = &kernels::ReferenceStretchRows();
+    void* plan = nullptr;
     if (block) {
-        MapAxis(StretchStep(g.destHeight, g.srcHeight), g.srcHeight, g.destHeight, AxisRule::kRows,
-                g.visY - g.destY, g.visHeight, block);
+        MapAxis(StretchStep(g.destHeight, g.srcHeight), g.srcHeight, g.destHeight, AxisRule::kRows, g.visY - g.destY,
+                g.visHeight, block);
         MapAxis(StretchStep(g.destWidth, g.srcWidth), g.srcWidth, g.destWidth, AxisRule::kColumns, g.visX - g.destX,
                 g.visWidth, block + g.visHeight);
-        maps = NearestMaps{block, block + g.visHeight};
         tables = &kernels::StretchRows();
+        const kernels::StretchRowPlan& prepare = tables->prepare32;
+        if (prepare.build && destination->formatIndex == ORV_FORMAT_32 &&
+            (plan = malloc(prepare.planBytes(g.visWidth))))
+            prepare.build(block + g.visHeight, g.visWidth, g.srcWidth, plan);
+        maps = NearestMaps{block, block + g.visHeight, plan};
     }
 
     const StretchPlane from{source->firstRow, source->rowStep, source->formatIndex, source->bytesPerPixel};
@@ -124,6 +130,7 @@ void StretchNearest(cSurfaceImplementation* source, cSurfaceImplementation* dest
         const StretchPlane alphaTo{destination->alphaFirstRow, destination->alphaRowStep, ORV_FORMAT_8, 1};
         StretchPlaneNearest(*tables, maps, alphaFrom, alphaTo, g);
     }
+    free(plan);
     free(block);
 }
 

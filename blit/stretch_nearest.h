@@ -22,6 +22,7 @@ struct StretchPlane {
 struct NearestMaps {
     const int32_t* rows;
     const int32_t* columns;
+    const void* plan32;  // the 32-bit rows' own form of the columns, when their variant has one
 };
 
 // Stretches one plane. With maps, each visible row is read through the column map and a row

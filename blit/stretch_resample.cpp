@@ -124,9 +124,8 @@ void ResampleInto(cSurfaceImplementation* source, int srcX, int srcY, int srcWid
     }
     TemporarySurface between(source->CreateSimilar(destWidth, srcHeight));
     if (!between || !between->Lock()) return;
-    if (Prepare(between.get()) &&
-        PassRows(from, srcX, srcY, srcWidth, srcHeight, PixelsOf(between.get()), 0, 0, destWidth,
-                 IoBetween(source, between.get(), key)))
+    if (Prepare(between.get()) && PassRows(from, srcX, srcY, srcWidth, srcHeight, PixelsOf(between.get()), 0, 0,
+                                           destWidth, IoBetween(source, between.get(), key)))
         PassColumns(PixelsOf(between.get()), 0, 0, destWidth, srcHeight, to, destX, destY, destHeight,
                     IoBetween(between.get(), destination, key));
     between->Unlock();

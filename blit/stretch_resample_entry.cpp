@@ -13,7 +13,7 @@ bool Inside(int64_t x, int64_t y, int64_t width, int64_t height, const PixelInfo
 void Resample(cSurfaceImplementation* source, int srcX, int srcY, int srcWidth, int srcHeight,
               cSurfaceImplementation* destination, int destWidth, int destHeight, BOOL keep, OrvColour transparent,
               orv::ResamplePasses passes) {
-    if (!source || !destination || destination->IsDeviceOnly()) return;
+    if (!source || !destination || destination->IsDeviceOnly() || destination->IsCompressed()) return;
     if (!Inside(srcX, srcY, srcWidth, srcHeight, *source)) return;
     const int outWidth = passes == orv::ResamplePasses::kColumns ? srcWidth : destWidth;
     const int outHeight = passes == orv::ResamplePasses::kRows ? srcHeight : destHeight;
@@ -21,8 +21,8 @@ void Resample(cSurfaceImplementation* source, int srcX, int srcY, int srcWidth, 
     if (source->IsCompressed()) {
         // Compressed pixels are read through a plain copy of the rectangle.
         orv::TemporarySurface plain(source->CreateSimilar(srcWidth, srcHeight));
-        if (plain && source->Blit(plain.get(), 0, 0, srcX, srcY, srcWidth, srcHeight, BLIT_OPAQUE, 0, 0,
-                                  BLIT_COPYALPHA))
+        if (plain &&
+            source->Blit(plain.get(), 0, 0, srcX, srcY, srcWidth, srcHeight, BLIT_OPAQUE, 0, 0, BLIT_COPYALPHA))
             Resample(plain.get(), 0, 0, srcWidth, srcHeight, destination, destWidth, destHeight, keep, transparent,
                      passes);
         return;

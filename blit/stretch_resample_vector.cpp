@@ -68,8 +68,13 @@ uint8_t* PixelRow(const cSurfaceImplementation* s, int x, int y) {
 class RowRing {
 public:
     RowRing(int taps, int block, int rows, int width)
-        : slots_(taps + block), block_(block), rows_(rows), stride_(((static_cast<int64_t>(width) + 1) & ~int64_t{1}) * 4),
-          floats_(int64_t{taps + block} * stride_), pointers_(taps), outs_(block) {}
+        : slots_(taps + block),
+          block_(block),
+          rows_(rows),
+          stride_(((static_cast<int64_t>(width) + 1) & ~int64_t{1}) * 4),
+          floats_(int64_t{taps + block} * stride_),
+          pointers_(taps),
+          outs_(block) {}
     explicit operator bool() const { return floats_ && pointers_ && outs_; }
 
     // The rows of a record, making the blocks up to its last row first with
@@ -118,9 +123,12 @@ bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcW
     if (source->pixelBase == destination->pixelBase) return false;  // within one surface: the reference order
     const kernels::StretchVariant variant = kernels::ActiveStretchVariant();
     if (variant == kernels::StretchVariant::kReference) return false;
-    const VectorFilters& f = variant == kernels::StretchVariant::kAvx2 ? kernels::Avx2Filters() : kernels::Sse2Filters();
+    // SSSE3 adds nothing the filters use: that variant runs the SSE2 ones.
+    const VectorFilters& f =
+        variant == kernels::StretchVariant::kAvx2 ? kernels::Avx2Filters() : kernels::Sse2Filters();
 
-    const bool rowsOnly = passes == ResamplePasses::kRows || (passes == ResamplePasses::kBoth && destHeight == srcHeight);
+    const bool rowsOnly =
+        passes == ResamplePasses::kRows || (passes == ResamplePasses::kBoth && destHeight == srcHeight);
     const bool columnsOnly = !rowsOnly && (passes == ResamplePasses::kColumns || destWidth == srcWidth);
 
     // The horizontal pass: its plan and the work area of a block of source rows.

@@ -13,6 +13,27 @@ int64_t Crossing(uint64_t step, int64_t srcSize, int64_t d) {
     return i < static_cast<uint64_t>(srcSize) ? static_cast<int64_t>(i) : srcSize;
 }
 
+// From position d on: i is the crossing of d (valid while d < made), previous that of d - 1.
+template <class Word>
+void Walk(uint64_t step64, int64_t d, int64_t made, int64_t i, int64_t previous, int64_t tail, bool groupFirst,
+          int count, int32_t* out) {
+    const Word step = static_cast<Word>(step64);
+    Word reached = static_cast<Word>(i + 1) * step;  // wraps, unused, when the walk has ended
+    for (int k = 0; k < count; ++k, ++d) {
+        if (d >= made) {
+            out[k] = static_cast<int32_t>(tail);
+            continue;
+        }
+        const Word target = static_cast<Word>(d + 1) << 16;
+        while (reached < target) {
+            ++i;
+            reached += step;
+        }
+        out[k] = static_cast<int32_t>(groupFirst ? previous + 1 : i);
+        previous = i;
+    }
+}
+
 }  // namespace
 
 void MapAxis(uint64_t step, int srcSize, int destSize, AxisRule rule, int first, int count, int32_t* out) {
@@ -32,23 +53,14 @@ void MapAxis(uint64_t step, int srcSize, int destSize, AxisRule rule, int first,
         if (tail > last) tail = last;  // the last group closed on the last pixel
     }
 
-    int64_t d = first;
-    int64_t i = d < made ? Crossing(step, srcSize, d) : srcSize;
-    uint64_t reached = static_cast<uint64_t>(i + 1) * step;
-    int64_t previous = groupFirst && d > 0 && d < made ? Crossing(step, srcSize, d - 1) : -1;
-    for (int k = 0; k < count; ++k, ++d) {
-        if (d >= made) {
-            out[k] = static_cast<int32_t>(tail);
-            continue;
-        }
-        const uint64_t target = static_cast<uint64_t>(d + 1) << 16;
-        while (reached < target) {
-            ++i;
-            reached += step;
-        }
-        out[k] = static_cast<int32_t>(groupFirst ? previous + 1 : i);
-        previous = i;
-    }
+    const int64_t start = first;
+    const int64_t i0 = start < made ? Crossing(step, srcSize, start) : srcSize;
+    const int64_t previous0 = groupFirst && start > 0 && start < made ? Crossing(step, srcSize, start - 1) : -1;
+    // Below 65536 destination positions every product fits 32 bits (S x step <= D << 16).
+    if (destSize < 0x10000)
+        Walk<uint32_t>(step, start, made, i0, previous0, tail, groupFirst, count, out);
+    else
+        Walk<uint64_t>(step, start, made, i0, previous0, tail, groupFirst, count, out);
 }
 
 }  // namespace orv

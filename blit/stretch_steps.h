@@ -15,8 +15,8 @@ inline uint64_t StretchStep(int destSize, int srcSize) {
 
 // Which source index a destination position takes.
 enum class AxisRule {
-    kRows,        // the index at which the accumulator passes the position (the last of a group)
-    kColumns,     // the same when enlarging; when reducing, the first index of the group
+    kRows,     // the index at which the accumulator passes the position (the last of a group)
+    kColumns,  // the same when enlarging; when reducing, the first index of the group
 };
 
 // Writes, for the destination positions first .. first + count - 1, the source index each one

@@ -37,8 +37,8 @@ WeightTable* BuildWeightTable(int sourceSize, int destSize) {
     const double b = x < 1.0 ? 1.0 / x : 1.0;
     const double a = x < 1.0 ? x : 1.0;
     const int64_t taps = static_cast<int64_t>(2.0 * Ceil(b) + 1.0);  // b <= S: at most 2 S + 1
-    const int64_t bytes = static_cast<int64_t>(sizeof(WeightTable)) +
-                          destSize * (static_cast<int64_t>(sizeof(WeightRecord)) + taps * 4);
+    const int64_t bytes =
+        static_cast<int64_t>(sizeof(WeightTable)) + destSize * (static_cast<int64_t>(sizeof(WeightRecord)) + taps * 4);
     if (!FitsAllocation(bytes)) return nullptr;
     auto* table = static_cast<WeightTable*>(malloc(static_cast<size_t>(bytes)));
     if (!table) return nullptr;

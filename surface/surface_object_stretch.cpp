@@ -11,9 +11,9 @@ inline int Translate(int value, int origin) {
 
 }  // namespace
 
-BOOL cSurfaceObject::Stretch(cSurfaceObject* destination, int destX, int destY, int destWidth, int destHeight,
-                             int srcX, int srcY, int srcWidth, int srcHeight, int mode, uint32_t effect,
-                             uint32_t param, uint32_t flags) {
+BOOL cSurfaceObject::Stretch(cSurfaceObject* destination, int destX, int destY, int destWidth, int destHeight, int srcX,
+                             int srcY, int srcWidth, int srcHeight, int mode, uint32_t effect, uint32_t param,
+                             uint32_t flags) {
     if (!destination) return 0;
     return implementation->Stretch(destination->implementation, Translate(destX, destination->originX),
                                    Translate(destY, destination->originY), destWidth, destHeight,
@@ -22,8 +22,8 @@ BOOL cSurfaceObject::Stretch(cSurfaceObject* destination, int destX, int destY, 
 }
 
 // The source rectangle is the whole source in its pixel coordinates (it must lie inside it).
-BOOL cSurfaceObject::Stretch(cSurfaceObject* destination, int destX, int destY, int destWidth, int destHeight,
-                             int mode, uint32_t effect, uint32_t param, uint32_t flags) {
+BOOL cSurfaceObject::Stretch(cSurfaceObject* destination, int destX, int destY, int destWidth, int destHeight, int mode,
+                             uint32_t effect, uint32_t param, uint32_t flags) {
     if (!destination) return 0;
     return implementation->Stretch(destination->implementation, Translate(destX, destination->originX),
                                    Translate(destY, destination->originY), destWidth, destHeight, 0, 0,
@@ -34,6 +34,6 @@ BOOL cSurfaceObject::Stretch(cSurfaceObject* destination, int destX, int destY, 
 BOOL cSurfaceObject::Stretch(cSurfaceObject* destination, uint32_t flags) {
     if (!destination) return 0;
     cSurfaceImplementation* to = destination->implementation;
-    return implementation->Stretch(to, 0, 0, to->width, to->height, 0, 0, implementation->width,
-                                   implementation->height, BLIT_OPAQUE, 0, 0, flags);
+    return implementation->Stretch(to, 0, 0, to->width, to->height, 0, 0, implementation->width, implementation->height,
+                                   BLIT_OPAQUE, 0, 0, flags);
 }

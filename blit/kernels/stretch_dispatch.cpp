@@ -25,7 +25,8 @@ ProcessorRecord Identify() {
 }
 
 StretchVariant Best(const ProcessorRecord& r) {
-    if (r.avx2) return StretchVariant::kAvx2;
+    if (r.avx2 && r.ssse3) return StretchVariant::kAvx2;
+    if (r.ssse3 && r.sse2) return StretchVariant::kSsse3;
     if (r.sse2) return StretchVariant::kSse2;
     return StretchVariant::kReference;
 }

@@ -9,7 +9,8 @@ namespace orv::kernels {
 enum class StretchVariant {
     kReference = 0,  // plain scalar code, the arithmetic as defined
     kSse2 = 1,
-    kAvx2 = 2,
+    kSsse3 = 2,
+    kAvx2 = 3,  // with FMA
 };
 
 // What the processor offers, whatever the environment says.

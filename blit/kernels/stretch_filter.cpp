@@ -16,11 +16,11 @@ void WriteChannels(const ConvertContext* c, uint8_t* out, const uint32_t* in, in
 }
 
 constexpr ReadChannelsFn kReaders[ORV_FORMAT_COUNT] = {
-    ReadChannels<Format8>, ReadChannels<Format15>, ReadChannels<Format16>,
+    ReadChannels<Format8>,  ReadChannels<Format15>, ReadChannels<Format16>,
     ReadChannels<Format24>, ReadChannels<Format32>,
 };
 constexpr WriteChannelsFn kWriters[ORV_FORMAT_COUNT] = {
-    WriteChannels<Format8>, WriteChannels<Format15>, WriteChannels<Format16>,
+    WriteChannels<Format8>,  WriteChannels<Format15>, WriteChannels<Format16>,
     WriteChannels<Format24>, WriteChannels<Format32>,
 };
 
@@ -61,8 +61,8 @@ void FilterRow(uint32_t* out, const uint32_t* in, const uint8_t* alpha, const We
     }
 }
 
-void FilterColumns(uint32_t* out, const uint32_t* const* rows, const uint8_t* const* alphaRows,
-                   const WeightRecord& r, int width, FilterKey key) {
+void FilterColumns(uint32_t* out, const uint32_t* const* rows, const uint8_t* const* alphaRows, const WeightRecord& r,
+                   int width, FilterKey key) {
     const int taps = r.last - r.first + 1;
     for (int x = 0; x < width; ++x) {
         FilterSums sums;

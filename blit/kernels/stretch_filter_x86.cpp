@@ -70,26 +70,31 @@ inline void Sse2Row(const float* in, const RowFilterPlan& plan, Store&& store) {
 template <class Store>
 inline void Sse2RowByTaps(const float* in, const RowFilterPlan& plan, Store&& store) {
     switch (plan.taps) {
-        case 1: return Sse2Row<1>(in, plan, store);
-        case 2: return Sse2Row<2>(in, plan, store);
-        case 3: return Sse2Row<3>(in, plan, store);
-        case 4: return Sse2Row<4>(in, plan, store);
-        case 5: return Sse2Row<5>(in, plan, store);
-        default: return Sse2Row<0>(in, plan, store);
+        case 1:
+            return Sse2Row<1>(in, plan, store);
+        case 2:
+            return Sse2Row<2>(in, plan, store);
+        case 3:
+            return Sse2Row<3>(in, plan, store);
+        case 4:
+            return Sse2Row<4>(in, plan, store);
+        case 5:
+            return Sse2Row<5>(in, plan, store);
+        default:
+            return Sse2Row<0>(in, plan, store);
     }
 }
 
 // One row at a time: the row as channel floats (with zero padding for the taps), then the pass.
 void Sse2RowBlockToFloats(const uint8_t* const* rows, int rowCount, int width, float* work, float* const* out,
                           const RowFilterPlan& plan) {
-    const __m128 top = _mm_set1_ps(255.0f);
     for (int i = width * 4; i < (width + plan.taps) * 4; ++i) work[i] = 0.0f;
     for (int r = 0; r < rowCount; ++r) {
         Sse2PixelsToFloats(rows[r], work, width);
         float* to = out[r];
-        Sse2RowByTaps(work, plan, [&](int j, __m128 acc) {
-            _mm_storeu_ps(to + j * 4, _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_min_ps(acc, top))));
-        });
+        // No clamp: the sums stay below 255.5 (see the header).
+        Sse2RowByTaps(work, plan,
+                      [&](int j, __m128 acc) { _mm_storeu_ps(to + j * 4, _mm_cvtepi32_ps(_mm_cvttps_epi32(acc))); });
     }
 }
 
@@ -152,7 +157,8 @@ ORV_AVX2 inline __m256 Avx2RowPair(const float* in, const RowFilterPlan& plan, i
     const float* hi = in + static_cast<intptr_t>(plan.first[2 * p + 1]) * 4;
     __m256 acc = _mm256_set1_ps(0.5f);
     for (int t = 0; t < taps; ++t) {
-        const __m256 px = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(lo + t * 4)), _mm_loadu_ps(hi + t * 4), 1);
+        const __m256 px =
+            _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(lo + t * 4)), _mm_loadu_ps(hi + t * 4), 1);
         acc = _mm256_fmadd_ps(px, _mm256_loadu_ps(w + t * 8), acc);
     }
     return acc;
@@ -173,12 +179,18 @@ ORV_AVX2 inline void Avx2Row(const float* in, const RowFilterPlan& plan, int pai
 template <class Store>
 ORV_AVX2 inline void Avx2RowByTaps(const float* in, const RowFilterPlan& plan, int pairs, Store&& store) {
     switch (plan.taps) {
-        case 1: return Avx2Row<1>(in, plan, pairs, store);
-        case 2: return Avx2Row<2>(in, plan, pairs, store);
-        case 3: return Avx2Row<3>(in, plan, pairs, store);
-        case 4: return Avx2Row<4>(in, plan, pairs, store);
-        case 5: return Avx2Row<5>(in, plan, pairs, store);
-        default: return Avx2Row<0>(in, plan, pairs, store);
+        case 1:
+            return Avx2Row<1>(in, plan, pairs, store);
+        case 2:
+            return Avx2Row<2>(in, plan, pairs, store);
+        case 3:
+            return Avx2Row<3>(in, plan, pairs, store);
+        case 4:
+            return Avx2Row<4>(in, plan, pairs, store);
+        case 5:
+            return Avx2Row<5>(in, plan, pairs, store);
+        default:
+            return Avx2Row<0>(in, plan, pairs, store);
     }
 }
 
@@ -236,11 +248,11 @@ ORV_AVX2 inline void Avx2BlockPixel(const float* work, int from, const RowFilter
         a2 = _mm256_fmadd_ps(_mm256_loadu_ps(q + 16), weight, a2);
         a3 = _mm256_fmadd_ps(_mm256_loadu_ps(q + 24), weight, a3);
     }
-    const __m256 top = _mm256_set1_ps(255.0f);
-    a[0] = _mm256_round_ps(_mm256_min_ps(a0, top), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    a[1] = _mm256_round_ps(_mm256_min_ps(a1, top), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    a[2] = _mm256_round_ps(_mm256_min_ps(a2, top), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    a[3] = _mm256_round_ps(_mm256_min_ps(a3, top), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    // No clamp: the sums stay below 255.5 (see the header), so the floor is at most 255.
+    a[0] = _mm256_round_ps(a0, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    a[1] = _mm256_round_ps(a1, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    a[2] = _mm256_round_ps(a2, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    a[3] = _mm256_round_ps(a3, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 }
 
 // Destination pixels [j, end) of the eight rows.
@@ -267,7 +279,8 @@ ORV_AVX2 void Avx2RowBlock(const float* work, int from, int j, int end, int rowC
     for (; j < end; ++j) {
         Avx2BlockPixel<Taps>(work, from, plan, j, a);
         for (int r = 0; r < rowCount; ++r)
-            _mm_storeu_ps(out[r] + j * 4, (r & 1) ? _mm256_extractf128_ps(a[r >> 1], 1) : _mm256_castps256_ps128(a[r >> 1]));
+            _mm_storeu_ps(out[r] + j * 4,
+                          (r & 1) ? _mm256_extractf128_ps(a[r >> 1], 1) : _mm256_castps256_ps128(a[r >> 1]));
     }
 }
 
@@ -275,23 +288,31 @@ ORV_AVX2 void Avx2RowBlockToFloats(const uint8_t* const* rows, int rowCount, int
                                    const RowFilterPlan& plan) {
     Avx2Interleave(rows, rowCount, 0, width + plan.taps, width, work);
     switch (plan.taps) {
-        case 1: return Avx2RowBlock<1>(work, 0, 0, plan.count, rowCount, out, plan);
-        case 2: return Avx2RowBlock<2>(work, 0, 0, plan.count, rowCount, out, plan);
-        case 3: return Avx2RowBlock<3>(work, 0, 0, plan.count, rowCount, out, plan);
-        case 4: return Avx2RowBlock<4>(work, 0, 0, plan.count, rowCount, out, plan);
-        case 5: return Avx2RowBlock<5>(work, 0, 0, plan.count, rowCount, out, plan);
-        default: return Avx2RowBlock<0>(work, 0, 0, plan.count, rowCount, out, plan);
+        case 1:
+            return Avx2RowBlock<1>(work, 0, 0, plan.count, rowCount, out, plan);
+        case 2:
+            return Avx2RowBlock<2>(work, 0, 0, plan.count, rowCount, out, plan);
+        case 3:
+            return Avx2RowBlock<3>(work, 0, 0, plan.count, rowCount, out, plan);
+        case 4:
+            return Avx2RowBlock<4>(work, 0, 0, plan.count, rowCount, out, plan);
+        case 5:
+            return Avx2RowBlock<5>(work, 0, 0, plan.count, rowCount, out, plan);
+        default:
+            return Avx2RowBlock<0>(work, 0, 0, plan.count, rowCount, out, plan);
     }
 }
 
 ORV_AVX2 void Avx2RowToPixels(const float* in, uint8_t* out, const RowFilterPlan& plan) {
     const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
     const int pairs = plan.count / 2;
-    Avx2RowByTaps(in, plan, pairs, [&](int p, __m256 acc) __attribute__((target("avx2,fma"))) {
-        const __m256i v = _mm256_cvttps_epi32(acc);
-        const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + p * 8), _mm_and_si128(_mm_packus_epi16(words, words), mask));
-    });
+    Avx2RowByTaps(
+        in, plan, pairs, [&](int p, __m256 acc) __attribute__((target("avx2,fma"))) {
+            const __m256i v = _mm256_cvttps_epi32(acc);
+            const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + p * 8),
+                             _mm_and_si128(_mm_packus_epi16(words, words), mask));
+        });
     if (plan.count & 1) {
         const __m256i v = _mm256_cvttps_epi32(Avx2RowPair<0>(in, plan, pairs));
         const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(v), _mm256_castsi256_si128(v));

@@ -3,9 +3,10 @@
 // They compute in single-precision floats, and the results are bit for bit those of the
 // integer reference: the weights are integers below 2^17 scaled by 2^-16, channels are integers
 // below 256, so every product and every partial sum of 0.5 + sum(w c) / 65536 is a multiple of
-// 2^-16 below 256 (the weights of a record sum to at most 65536): at most 24 significant bits,
-// held exactly, whatever the order or fusing of the operations. Truncation then gives
-// sum >> 16, and saturation at 255 the clamp at 0xFF0000.
+// 2^-16 below 256: at most 24 significant bits, held exactly, whatever the order or fusing of
+// the operations. (The weights of a record are truncations of fractions that sum to one, so they
+// sum to at most 65536 and every sum stays at most 255.5: the reference's clamp at 0xFF0000
+// never takes effect.) Truncation then gives sum >> 16; pixels are stored with saturation.
 #pragma once
 
 #include <stdint.h>

@@ -18,24 +18,30 @@ constinit const StretchRowTables kReference = {
     {StretchRowWalk<1>, StretchRowWalk<2>, StretchRowWalk<2>, StretchRowWalk<3>, StretchRowWalk<4>},
     {StretchClippedRowWalk<1>, StretchClippedRowWalk<2>, StretchClippedRowWalk<2>, StretchClippedRowWalk<3>,
      StretchClippedRowWalk<4>},
+    {nullptr, nullptr},
 };
 
 constinit const StretchRowTables kMapped = {
     {kPixelSteps[0], kPixelSteps[1], kPixelSteps[2], kPixelSteps[3], kPixelSteps[4]},
     {StretchRowMapped<1>, StretchRowMapped<2>, StretchRowMapped<2>, StretchRowMapped<3>, StretchRowMapped<4>},
     {StretchRowMapped<1>, StretchRowMapped<2>, StretchRowMapped<2>, StretchRowMapped<3>, StretchRowMapped<4>},
+    {nullptr, nullptr},
 };
 
 constinit const StretchRowTables kSse2 = {
     {kPixelSteps[0], kPixelSteps[1], kPixelSteps[2], kPixelSteps[3], kPixelSteps[4]},
     {StretchRowMapped<1>, StretchRowMapped<2>, StretchRowMapped<2>, StretchRowMapped<3>, StretchRowMapped32Sse2},
     {StretchRowMapped<1>, StretchRowMapped<2>, StretchRowMapped<2>, StretchRowMapped<3>, StretchRowMapped32Sse2},
+    {nullptr, nullptr},
 };
 
-constinit const StretchRowTables kAvx2 = {
+// The AVX2 variant uses these too: its hardware gather is slower than either form of four
+// loads on the processors measured.
+constinit const StretchRowTables kSsse3 = {
     {kPixelSteps[0], kPixelSteps[1], kPixelSteps[2], kPixelSteps[3], kPixelSteps[4]},
-    {StretchRowMapped<1>, StretchRowMapped<2>, StretchRowMapped<2>, StretchRowMapped<3>, StretchRowMapped32Avx2},
-    {StretchRowMapped<1>, StretchRowMapped<2>, StretchRowMapped<2>, StretchRowMapped<3>, StretchRowMapped32Avx2},
+    {StretchRowMapped<1>, StretchRowMapped<2>, StretchRowMapped<2>, StretchRowMapped<3>, StretchRowShuffled32Ssse3},
+    {StretchRowMapped<1>, StretchRowMapped<2>, StretchRowMapped<2>, StretchRowMapped<3>, StretchRowShuffled32Ssse3},
+    {ShufflePlanBytes, BuildShufflePlan},
 };
 
 }  // namespace
@@ -43,12 +49,13 @@ constinit const StretchRowTables kAvx2 = {
 const StretchRowTables& ReferenceStretchRows() { return kReference; }
 const StretchRowTables& MappedStretchRows() { return kMapped; }
 const StretchRowTables& Sse2StretchRows() { return kSse2; }
-const StretchRowTables& Avx2StretchRows() { return kAvx2; }
+const StretchRowTables& Ssse3StretchRows() { return kSsse3; }
 
 const StretchRowTables& StretchRows() {
     switch (ActiveStretchVariant()) {
         case StretchVariant::kAvx2:
-            return kAvx2;
+        case StretchVariant::kSsse3:
+            return kSsse3;
         case StretchVariant::kSse2:
             return kSse2;
         default:

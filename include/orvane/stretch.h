@@ -16,8 +16,7 @@ ORVANE_EXTERN_C {
     // covered more by transparent than by opaque weight becomes the transparent colour.
     ORVANE_API void ORVANE_CDECL StretchResample(cSurfaceImplementation * source, int srcX, int srcY, int srcWidth,
                                                  int srcHeight, cSurfaceImplementation* destination, int destWidth,
-                                                 int destHeight, BOOL keepTransparency,
-                                                 OrvColour transparentColour);
+                                                 int destHeight, BOOL keepTransparency, OrvColour transparentColour);
     // Its horizontal pass alone: srcHeight rows of destWidth pixels at (0, 0); destHeight is not used.
     ORVANE_API void ORVANE_CDECL ResampleRows(cSurfaceImplementation * source, int srcX, int srcY, int srcWidth,
                                               int srcHeight, cSurfaceImplementation* destination, int destWidth,
@@ -25,6 +24,5 @@ ORVANE_EXTERN_C {
     // Its vertical pass alone: destHeight rows of srcWidth pixels at (0, 0); destWidth is not used.
     ORVANE_API void ORVANE_CDECL ResampleColumns(cSurfaceImplementation * source, int srcX, int srcY, int srcWidth,
                                                  int srcHeight, cSurfaceImplementation* destination, int destWidth,
-                                                 int destHeight, BOOL keepTransparency,
-                                                 OrvColour transparentColour);
+                                                 int destHeight, BOOL keepTransparency, OrvColour transparentColour);
 }

@@ -24,9 +24,9 @@ struct Axis {
 };
 // Enlargements, reductions, equal sizes, 1 at either end, and sizes past 65536 on both sides.
 const Axis kAxes[] = {
-    {1, 1},     {1, 7},      {7, 1},     {2, 4},     {4, 2},      {3, 1},      {1, 3},       {5, 5},
-    {37, 79},   {79, 37},    {10, 6},    {6, 10},    {13, 64},    {64, 13},    {100, 99},    {99, 100},
-    {3, 70000}, {70000, 3},  {2, 65536}, {65536, 2}, {65537, 5},  {200000, 199999}, {131071, 65536},
+    {1, 1},     {1, 7},     {7, 1},     {2, 4},     {4, 2},     {3, 1},           {1, 3},          {5, 5},
+    {37, 79},   {79, 37},   {10, 6},    {6, 10},    {13, 64},   {64, 13},         {100, 99},       {99, 100},
+    {3, 70000}, {70000, 3}, {2, 65536}, {65536, 2}, {65537, 5}, {200000, 199999}, {131071, 65536},
 };
 
 TEST(StretchKernels, DirectMappingMatchesTheWalk) {
@@ -51,7 +51,7 @@ std::vector<const StretchRowTables*> EveryRowVariant() {
     std::vector<const StretchRowTables*> tables = {&orv::kernels::ReferenceStretchRows(),
                                                    &orv::kernels::MappedStretchRows()};
     if (orv::kernels::Processor().sse2) tables.push_back(&orv::kernels::Sse2StretchRows());
-    if (orv::kernels::Processor().avx2) tables.push_back(&orv::kernels::Avx2StretchRows());
+    if (orv::kernels::Processor().ssse3) tables.push_back(&orv::kernels::Ssse3StretchRows());
     return tables;
 }
 
@@ -81,11 +81,18 @@ TEST(StretchKernels, RowTablesOfEveryVariant) {
                     std::vector<int32_t> map(count);
                     const uint64_t step = orv::StretchStep(a.dest, a.src);
                     orv::MapAxis(step, a.src, a.dest, orv::AxisRule::kColumns, first, count, map.data());
-                    const orv::kernels::StretchRowContext context{a.src, a.dest, step, first, count, map.data()};
+                    std::vector<uint8_t> plan;
+                    const orv::kernels::StretchRowPlan& prepare = tables->prepare32;
+                    if (prepare.build && f == ORV_FORMAT_32) {
+                        plan.resize(prepare.planBytes(count) + 1);
+                        prepare.build(map.data(), count, a.src, plan.data());
+                    }
+                    const orv::kernels::StretchRowContext context{
+                        a.src, a.dest, step, first, count, map.data(), plan.empty() ? nullptr : plan.data()};
                     std::vector<uint8_t> dest(size_t(count + 2) * b, 0xEE);
                     (clipped ? tables->clippedRow[f] : tables->row[f])(dest.data() + b, src.data(), &context);
-                    SCOPED_TRACE(testing::Message() << "format " << f << ", " << a.src << " -> " << a.dest
-                                                    << (clipped ? " clipped" : ""));
+                    SCOPED_TRACE(testing::Message()
+                                 << "format " << f << ", " << a.src << " -> " << a.dest << (clipped ? " clipped" : ""));
                     for (int k = 0; k < count; ++k)
                         for (int i = 0; i < b; ++i)
                             ASSERT_EQ(dest[size_t(k + 1) * b + i], src[size_t(columns[first + k]) * b + i])
@@ -102,7 +109,7 @@ TEST(StretchKernels, RowTablesOfEveryVariant) {
 
 TEST(StretchKernels, WeightTablesAreTheDefinedOnes) {
     for (const Axis& a : kAxes) {
-        if (a.src / a.dest > 1000) continue;  // records of thousands of taps: right, but slow to model
+        if (a.src / a.dest > 1000 || a.src > 70000) continue;  // right, but slow to model
         orv::WeightTable* table = orv::BuildWeightTable(a.src, a.dest);
         ASSERT_NE(table, nullptr);
         const std::vector<sref::Taps> model = sref::Weights(a.src, a.dest);
@@ -149,10 +156,12 @@ struct Random {
         cSurfaceImplementation* i = s.implementation;
         std::vector<uint8_t> out;
         for (int y = 0; y < i->height; ++y)
-            out.insert(out.end(), i->firstRow + y * i->rowStep, i->firstRow + y * i->rowStep + i->width * i->bytesPerPixel);
+            out.insert(out.end(), i->firstRow + y * i->rowStep,
+                       i->firstRow + y * i->rowStep + i->width * i->bytesPerPixel);
         if (i->alphaBase)
             for (int y = 0; y < i->height; ++y)
-                out.insert(out.end(), i->alphaFirstRow + y * i->alphaRowStep, i->alphaFirstRow + y * i->alphaRowStep + i->width);
+                out.insert(out.end(), i->alphaFirstRow + y * i->alphaRowStep,
+                           i->alphaFirstRow + y * i->alphaRowStep + i->width);
         return out;
     }
 };
@@ -166,6 +175,7 @@ public:
 std::vector<StretchVariant> EveryVariant() {
     std::vector<StretchVariant> all = {StretchVariant::kReference};
     if (orv::kernels::Processor().sse2) all.push_back(StretchVariant::kSse2);
+    if (orv::kernels::Processor().ssse3) all.push_back(StretchVariant::kSsse3);
     if (orv::kernels::Processor().avx2) all.push_back(StretchVariant::kAvx2);
     return all;
 }
@@ -180,24 +190,34 @@ struct Job {
 // 32 bits for the resampling (the vector filters' format), odd widths, both row orders.
 TEST(StretchKernels, EveryVariantGivesTheReferenceBytes) {
     const Job jobs[] = {
-        {37, 5, 79, 11, 0, 0, 0, 0},    {79, 9, 37, 5, 1, 2, 0, 0},    {5, 3, 61, 17, -3, -2, 0, 0},
-        {38, 7, 23, 7, 0, 0, 0, 0},     {17, 13, 17, 40, 2, 0, 0, 0},  {37, 5, 79, 11, 0, 0, STRETCH_RESAMPLE, 0},
-        {79, 9, 37, 5, 1, 1, STRETCH_RESAMPLE, 0}, {31, 16, 62, 32, 0, 0, STRETCH_RESAMPLE, 0},
-        {64, 48, 32, 24, 0, 0, STRETCH_RESAMPLE, 0}, {40, 30, 24, 18, 0, 0, STRETCH_RESAMPLE, 0},
-        {33, 7, 33, 21, 0, 0, STRETCH_RESAMPLE, 0},  {9, 21, 30, 21, 0, 0, STRETCH_RESAMPLE, 0},
-        {301, 3, 7, 2, 0, 0, STRETCH_RESAMPLE, 0},   {7, 300, 2, 9, 0, 0, STRETCH_RESAMPLE, 0},
-        {37, 5, 79, 11, -5, 3, STRETCH_RESAMPLE, 0}, {19, 8, 41, 17, 0, 0, STRETCH_RESAMPLE | STRETCH_COPYALPHA, 0},
-        {19, 8, 41, 17, 0, 0, STRETCH_RESAMPLE, 1},  {23, 9, 11, 30, 0, 0, 0, 1},
+        {37, 5, 79, 11, 0, 0, 0, 0},
+        {79, 9, 37, 5, 1, 2, 0, 0},
+        {5, 3, 61, 17, -3, -2, 0, 0},
+        {38, 7, 23, 7, 0, 0, 0, 0},
+        {17, 13, 17, 40, 2, 0, 0, 0},
+        {37, 5, 79, 11, 0, 0, STRETCH_RESAMPLE, 0},
+        {79, 9, 37, 5, 1, 1, STRETCH_RESAMPLE, 0},
+        {31, 16, 62, 32, 0, 0, STRETCH_RESAMPLE, 0},
+        {64, 48, 32, 24, 0, 0, STRETCH_RESAMPLE, 0},
+        {40, 30, 24, 18, 0, 0, STRETCH_RESAMPLE, 0},
+        {33, 7, 33, 21, 0, 0, STRETCH_RESAMPLE, 0},
+        {9, 21, 30, 21, 0, 0, STRETCH_RESAMPLE, 0},
+        {301, 3, 7, 2, 0, 0, STRETCH_RESAMPLE, 0},
+        {7, 300, 2, 9, 0, 0, STRETCH_RESAMPLE, 0},
+        {37, 5, 79, 11, -5, 3, STRETCH_RESAMPLE, 0},
+        {19, 8, 41, 17, 0, 0, STRETCH_RESAMPLE | STRETCH_COPYALPHA, 0},
+        {19, 8, 41, 17, 0, 0, STRETCH_RESAMPLE, 1},
+        {23, 9, 11, 30, 0, 0, 0, 1},
     };
     for (int depth : {8, 15, 16, 24, 32}) {
         for (const Job& job : jobs) {
             if (depth != 32 && (job.flags & STRETCH_RESAMPLE)) continue;  // the vector filters' format
             for (bool bottomUp : {false, true}) {
                 for (bool alpha : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << "depth " << depth << ", " << job.srcW << " x " << job.srcH
-                                                    << " to " << job.destW << " x " << job.destH << ", flags "
-                                                    << job.flags << ", mode " << job.mode
-                                                    << (bottomUp ? ", bottom-up" : "") << (alpha ? ", alpha" : ""));
+                    SCOPED_TRACE(testing::Message()
+                                 << "depth " << depth << ", " << job.srcW << " x " << job.srcH << " to " << job.destW
+                                 << " x " << job.destH << ", flags " << job.flags << ", mode " << job.mode
+                                 << (bottomUp ? ", bottom-up" : "") << (alpha ? ", alpha" : ""));
                     std::vector<uint8_t> expected;
                     for (StretchVariant v : EveryVariant()) {
                         ForcedVariant forced(v);

@@ -49,7 +49,8 @@ struct Rect {
 
 // Destination pixel (x, y) after stretching source rectangle `from` onto `to` with the
 // destination clipped to `clip`: the mapped source value inside both, else what was there.
-uint32_t Expected(Image& source, const Rect& from, const Rect& to, const Rect& clip, int x, int y, uint32_t background) {
+uint32_t Expected(Image& source, const Rect& from, const Rect& to, const Rect& clip, int x, int y,
+                  uint32_t background) {
     const bool inside = x >= to.x && x < to.x + to.w && y >= to.y && y < to.y + to.h && x >= clip.x &&
                         x < clip.x + clip.w && y >= clip.y && y < clip.y + clip.h;
     if (!inside) return background;
@@ -85,8 +86,8 @@ TEST(StretchNearest, WorkedCases) {
         SCOPED_TRACE(k.what);
         Image source(32, 4, 4), destination(32, k.destW, k.destH, kBackground);
         Paint(source);
-        ASSERT_EQ(source.s.Stretch(&destination.s, 0, 0, k.destW, k.destH, k.from.x, k.from.y, k.from.w, k.from.h, 0,
-                                   0, 0, 0),
+        ASSERT_EQ(source.s.Stretch(&destination.s, 0, 0, k.destW, k.destH, k.from.x, k.from.y, k.from.w, k.from.h, 0, 0,
+                                   0, 0),
                   1);
         for (int y = 0; y < k.destH; ++y)
             for (int x = 0; x < k.destW; ++x)
@@ -101,9 +102,9 @@ TEST(StretchNearest, SizesAtEveryDepth) {
         Rect from;
         int w, h;
     } sizes[] = {
-        {{0, 0, 9, 7}, 1, 1},    {{4, 3, 1, 1}, 11, 6},    {{0, 0, 3, 2}, 61, 37},  {{1, 1, 37, 5}, 7, 3},
-        {{0, 0, 37, 5}, 79, 2},  {{2, 0, 7, 7}, 3, 19},    {{0, 0, 10, 7}, 10, 9},  {{0, 0, 38, 7}, 23, 7},
-        {{5, 2, 8, 1}, 9, 1},    {{0, 0, 37, 7}, 36, 11},
+        {{0, 0, 9, 7}, 1, 1},   {{4, 3, 1, 1}, 11, 6},   {{0, 0, 3, 2}, 61, 37}, {{1, 1, 37, 5}, 7, 3},
+        {{0, 0, 37, 5}, 79, 2}, {{2, 0, 7, 7}, 3, 19},   {{0, 0, 10, 7}, 10, 9}, {{0, 0, 38, 7}, 23, 7},
+        {{5, 2, 8, 1}, 9, 1},   {{0, 0, 37, 7}, 36, 11},
     };
     for (int depth : {8, 15, 16, 24, 32}) {
         for (const auto& s : sizes) {
@@ -125,12 +126,12 @@ TEST(StretchNearest, SizesAtEveryDepth) {
 TEST(StretchNearest, ClippingAtEveryEdge) {
     const Rect clip{3, 2, 12, 9};
     const Rect targets[] = {
-        {-4, 4, 11, 3},   // past the left edge
-        {8, 3, 11, 5},    // past the right edge
-        {5, -6, 7, 11},   // past the top
-        {4, 7, 9, 8},     // past the bottom
+        {-4, 4, 11, 3},     // past the left edge
+        {8, 3, 11, 5},      // past the right edge
+        {5, -6, 7, 11},     // past the top
+        {4, 7, 9, 8},       // past the bottom
         {-20, -9, 50, 31},  // every edge
-        {3, 2, 12, 9},    // exactly the clip rectangle
+        {3, 2, 12, 9},      // exactly the clip rectangle
     };
     for (int depth : {8, 16, 24, 32}) {
         for (const Rect& to : targets) {
@@ -141,8 +142,8 @@ TEST(StretchNearest, ClippingAtEveryEdge) {
                 Paint(source);
                 const uint32_t background = Value(destination.s, 0, 0);
                 destination.s.SetClipRect(clip.x, clip.y, clip.w, clip.h);
-                ASSERT_EQ(source.s.Stretch(&destination.s, to.x, to.y, to.w, to.h, from.x, from.y, from.w, from.h, 0,
-                                           0, 0, 0),
+                ASSERT_EQ(source.s.Stretch(&destination.s, to.x, to.y, to.w, to.h, from.x, from.y, from.w, from.h, 0, 0,
+                                           0, 0),
                           1);
                 ExpectStretched(source, destination, from, to, clip, background);
             }
@@ -280,8 +281,8 @@ TEST(StretchNearest, HandOffToTheBlit) {
                 }
                 const OrvColour s = stretched(source, x, y);
                 auto mix = [](int sc, int dc) { return (sc * (128 - 32) + dc * 32) >> 7; };
-                ASSERT_EQ(destination.At(x, y), ORV_RGB(mix(ORV_RED(s), 96), mix(ORV_GREEN(s), 160),
-                                                        mix(ORV_BLUE(s), 32)))
+                ASSERT_EQ(destination.At(x, y),
+                          ORV_RGB(mix(ORV_RED(s), 96), mix(ORV_GREEN(s), 160), mix(ORV_BLUE(s), 32)))
                     << x << "," << y;
             }
     }
@@ -307,9 +308,11 @@ TEST(StretchNearest, HandOffToTheBlit) {
                 if (!inside(x, y)) continue;
                 const int a = columns[x - to.x] == 0 ? 0 : columns[x - to.x] == 1 ? 128 : 255;
                 const OrvColour s = stretched(source, x, y);
-                auto blend = [a](int sc, int dc) { return a == 255 ? sc : a == 0 ? dc : (sc * a + dc * (256 - a)) >> 8; };
-                ASSERT_EQ(destination.At(x, y), ORV_RGB(blend(ORV_RED(s), 96), blend(ORV_GREEN(s), 160),
-                                                        blend(ORV_BLUE(s), 32)))
+                auto blend = [a](int sc, int dc) {
+                    return a == 255 ? sc : a == 0 ? dc : (sc * a + dc * (256 - a)) >> 8;
+                };
+                ASSERT_EQ(destination.At(x, y),
+                          ORV_RGB(blend(ORV_RED(s), 96), blend(ORV_GREEN(s), 160), blend(ORV_BLUE(s), 32)))
                     << x << "," << y;
             }
         EXPECT_FALSE(destination.s.HasAlphaChannel()) << "transparent mode copies no alpha";

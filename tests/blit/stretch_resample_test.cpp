@@ -65,7 +65,7 @@ TEST(StretchResample, HandWorkedValues) {
     Image source(32, 4, 1), destination(32, 2, 1);
     for (int x = 0; x < 4; ++x) source.s.SetPixel(x, 0, ORV_RGB(grey[x], grey[x], grey[x]));
     ASSERT_EQ(source.s.Stretch(&destination.s, 0, 0, 2, 1, 0, 0, 4, 1, 0, 0, 0, STRETCH_RESAMPLE), 1);
-    EXPECT_EQ(destination.At(0, 0), ORV_RGB(25, 25, 25));    // (0x8000 + 16384 x 100) >> 16
+    EXPECT_EQ(destination.At(0, 0), ORV_RGB(25, 25, 25));     // (0x8000 + 16384 x 100) >> 16
     EXPECT_EQ(destination.At(1, 0), ORV_RGB(150, 150, 150));  // (0x8000 + 13107 x 150 + 39321 x 200) >> 16
     const std::vector<sref::Taps> table = sref::Weights(4, 2);
     EXPECT_EQ(table[1].first, 1);
@@ -86,13 +86,13 @@ TEST(StretchResample, SizesAtEveryDeepFormat) {
     struct Case {
         int x, y, w, h, dw, dh;
     } cases[] = {
-        {0, 0, 9, 7, 1, 1},   {3, 2, 1, 1, 5, 4},   {0, 0, 3, 2, 23, 17}, {1, 1, 37, 5, 7, 3},  {0, 0, 37, 6, 74, 6},
-        {2, 0, 7, 7, 7, 19},  {0, 0, 10, 7, 6, 9},  {0, 0, 38, 7, 19, 4}, {0, 1, 16, 6, 41, 2}, {4, 0, 5, 7, 5, 7},
+        {0, 0, 9, 7, 1, 1},  {3, 2, 1, 1, 5, 4},  {0, 0, 3, 2, 23, 17}, {1, 1, 37, 5, 7, 3},  {0, 0, 37, 6, 74, 6},
+        {2, 0, 7, 7, 7, 19}, {0, 0, 10, 7, 6, 9}, {0, 0, 38, 7, 19, 4}, {0, 1, 16, 6, 41, 2}, {4, 0, 5, 7, 5, 7},
     };
     for (int depth : {15, 16, 24, 32}) {
         for (const Case& k : cases) {
-            SCOPED_TRACE(testing::Message() << "depth " << depth << ", " << k.w << " x " << k.h << " to " << k.dw
-                                            << " x " << k.dh);
+            SCOPED_TRACE(testing::Message()
+                         << "depth " << depth << ", " << k.w << " x " << k.h << " to " << k.dw << " x " << k.dh);
             Image source(depth, 40, 8), destination(depth, k.dw + 3, k.dh + 2, kUnder);
             const Picture all = Randomise(source, 7 + depth);
             ASSERT_EQ(source.s.Stretch(&destination.s, 1, 2, k.dw, k.dh, k.x, k.y, k.w, k.h, 0, 0, 0, STRETCH_RESAMPLE),
@@ -147,9 +147,8 @@ TEST(StretchResample, AlphaPlanes) {
         ASSERT_NE(source.s.CreateAlphaChannel(), nullptr);
         source.s.GetAlphaChannel()[0] = 0;
         source.s.GetAlphaChannel()[1] = 255;
-        ASSERT_EQ(source.s.Stretch(&destination.s, 0, 0, 4, 1, 0, 0, 2, 1, 0, 0, 0,
-                                   STRETCH_RESAMPLE | STRETCH_COPYALPHA),
-                  1);
+        ASSERT_EQ(
+            source.s.Stretch(&destination.s, 0, 0, 4, 1, 0, 0, 2, 1, 0, 0, 0, STRETCH_RESAMPLE | STRETCH_COPYALPHA), 1);
         ASSERT_TRUE(destination.s.HasAlphaChannel());
         const uint8_t* alpha = destination.s.GetAlphaChannel();
         EXPECT_EQ(alpha[0], 0);
@@ -174,8 +173,7 @@ TEST(StretchResample, AlphaPlanes) {
                 ASSERT_EQ(destination.s.GetAlphaChannel()[y * destination.s.GetAlphaRowStep() + x],
                           alpha[size_t(y) * size.first + x])
                     << x << "," << y;
-        ASSERT_EQ(source.s.Stretch(&noFlag.s, 0, 0, size.first, size.second, 0, 0, 9, 5, 0, 0, 0, STRETCH_RESAMPLE),
-                  1);
+        ASSERT_EQ(source.s.Stretch(&noFlag.s, 0, 0, size.first, size.second, 0, 0, 9, 5, 0, 0, 0, STRETCH_RESAMPLE), 1);
         EXPECT_FALSE(noFlag.s.HasAlphaChannel());
     }
 }
