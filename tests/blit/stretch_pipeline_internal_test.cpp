@@ -149,7 +149,9 @@ TEST(StretchPipeline, TemporariesAreReleasedOnEveryPath) {
                 continue;
             }
             EXPECT_EQ(result, k.withoutTemporaries);
-            if (k.flags || k.mode || k.destDepth != 32) EXPECT_EQ(Pixels(destination.get()), before) << "nothing drawn";
+            if (k.flags || k.mode || k.destDepth != 32) {
+                EXPECT_EQ(Pixels(destination.get()), before) << "nothing drawn";
+            }
         }
     }
 }

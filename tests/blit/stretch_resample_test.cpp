@@ -22,7 +22,9 @@ const OrvColour kUnder = ORV_RGB(96, 160, 32);
 Picture Randomise(Image& image, uint32_t seed, bool withAlpha = false) {
     std::mt19937 random(seed);
     Picture p{image.s.GetWidth(), image.s.GetHeight(), {}, {}};
-    if (withAlpha) EXPECT_NE(image.s.CreateAlphaChannel(), nullptr);
+    if (withAlpha) {
+        EXPECT_NE(image.s.CreateAlphaChannel(), nullptr);
+    }
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             image.s.SetPixel(x, y, random() & 0xFFFFFF);
