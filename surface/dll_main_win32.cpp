@@ -6,6 +6,7 @@
 #include "surface/gdi_surfaces.h"
 #include "surface/module_win32.h"
 #include "surface/surface_classes.h"
+#include "window/app_list.h"
 
 namespace orv {
 
@@ -77,6 +78,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
             break;
         case DLL_THREAD_DETACH:
             FreeThreadPalettes();
+            orv::FreeThreadAppList();  // the list only: applications belong to their caller
             break;
         case DLL_PROCESS_DETACH:
             // At process exit (reserved set) other threads are gone and the heap is going
@@ -84,6 +86,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
             if (!reserved) {
                 cSurfaceObject::ExitLibrary();
                 orv::FreeAllPaletteRegistries();
+                orv::FreeAppListSlot();
             }
             break;
     }

@@ -1,7 +1,11 @@
 // Bank items that callers and image surfaces read in place.
 #pragma once
 
+#include "orvane/dib.h"
+#include "orvane/palette.h"
 #include "orvane/types.h"
+
+struct AppContext;
 
 // The 16 bytes every bank item starts with.
 struct BankItemHeader {
@@ -27,10 +31,162 @@ struct ImageItem {
     int32_t reserved;
 };
 
+// A bank table: a 16-byte header and capacity item pointers; handle h lives in slot h - 1.
+struct BankTable {
+    int32_t count;     // highest handle ever stored, never lowered
+    int32_t capacity;  // number of slots
+    uint32_t flags;    // BANK_TABLE_LOCKED
+    int32_t reserved;
+    BankItemHeader* slots[1];
+};
+
+#define BANK_TABLE_LOCKED 0x1
+#define BANK_TABLE_IMAGES 0
+#define BANK_TABLE_SAMPLES 1
+#define BANK_TABLE_MASKS 2
+#define BANK_TABLE_PLATFORM_MASKS 3
+#define BANK_TABLE_DRIVER_COPIES 4
+#define BANK_TABLE_FONTS 5
+
+class cSurfaceImplementation;
+
+// A display-driver copy of an image (table 4), kept under the image's handle.
+struct DriverCopyItem {
+    BankItemHeader bank;
+    cSurfaceImplementation* surface;
+    int32_t flags;     // DRIVER_COPY_KEEP
+    uint32_t lastUse;  // milliseconds
+};
+
+#define DRIVER_COPY_KEEP 0x1
+
 #define IMAGE_FLAG_ALPHA 0x10
 #define IMAGE_FLAG_COMPRESSED 0x40
 
+// A description of a stored image (32 bytes).
+struct ImageInfo {
+    uint32_t checksum;
+    int32_t references;
+    int32_t dataSize;
+    uint16_t width;
+    uint16_t height;
+    uint8_t formatCode;
+    uint8_t flags;
+    uint8_t reserved[2];
+    int16_t hotSpotX;
+    int16_t hotSpotY;
+    int16_t actionX;
+    int16_t actionY;
+    uint32_t transparentColour;
+};
+
+// A font of the font bank (table 5).
+struct FontItem {
+    BankItemHeader bank;
+    int32_t reserved;
+    LOGFONTW font;
+};
+
+// What the font calls take and give: the common fields and a LOGFONT in either form.
+struct FontInfoA {
+    uint32_t checksum;
+    int32_t references;
+    int32_t dataSize;
+    LOGFONTA font;
+};
+struct FontInfoW {
+    uint32_t checksum;
+    int32_t references;
+    int32_t dataSize;
+    LOGFONTW font;
+};
+
+#define ADDFONT_SHARE 0x100
+
+#pragma pack(push, 1)
+// A LOGFONT in 50 bytes: the five numbers in 16 bits, the byte fields, an ANSI face name.
+struct PackedFont {
+    int16_t height;
+    int16_t width;
+    int16_t escapement;
+    int16_t orientation;
+    int16_t weight;
+    uint8_t italic, underline, strikeOut, charSet;
+    uint8_t outPrecision, clipPrecision, quality, pitchAndFamily;
+    char faceName[32];
+};
+#pragma pack(pop)
+
+// Flags of AddImage (the source format code is in the low four bits).
+#define ADDIMAGE_TRANSPARENCY_BLOCK 0x10
+#define ADDIMAGE_SHARE 0x20
+#define ADDIMAGE_COMPRESS 0x80
+#define ADDIMAGE_RLE_1BYTE 0x100
+#define ADDIMAGE_RLE_2BYTE 0x200
+#define ADDIMAGE_RLE_3BYTE 0x400
+#define ADDIMAGE_ALPHA 0x1000
+#define ADDIMAGE_COMPRESSED_FORM 0x4000
+
+ORVANE_EXTERN_C {
+    ORVANE_API int ORVANE_CDECL AddImage(AppContext * app, int width, int height, int hotSpotX, int hotSpotY,
+                                         int actionX, int actionY, OrvColour transparent, int flags, const void* pixels,
+                                         PaletteObject* palette);
+    ORVANE_API int ORVANE_CDECL ReleaseImage(AppContext * app, int handle);
+    ORVANE_API int ORVANE_CDECL AddRefImage(AppContext * app, int handle);
+    ORVANE_API int ORVANE_CDECL GetImageInfo(AppContext * app, int handle, ImageInfo* info);
+    // Bytes of the stored pixels (+ alpha with 0x1000) for a format code in the low four bits;
+    // 0 when the size does not fit.
+    ORVANE_API int ORVANE_CDECL ImageDataSize(int width, int height, int flags);
+    ORVANE_API int ORVANE_CDECL ReleaseImageMasks(AppContext * app, int handle);
+    ORVANE_API int ORVANE_CDECL ReleaseImageCache(AppContext * app, int handle);
+    // 40 + colour table + bits of the bitmap a format code is written as (0: the application's).
+    ORVANE_API int ORVANE_CDECL FillDIBHeader(AppContext * app, int code, int width, int height, BITMAPINFO* out);
+    // Target format 0: 8 bits for images of format 3, 24 bits for true colour. Null buffer: size.
+    ORVANE_API int ORVANE_CDECL ImageToDIB(AppContext * app, int handle, int code, void* buffer);
+    ORVANE_API int ORVANE_CDECL AddImageFromDIB(AppContext * app, const ImageInfo* info, const BITMAPINFO* bitmap,
+                                                OrvColour transparent, int flags);
+    ORVANE_API int ORVANE_CDECL AddImageFromDIBShared(AppContext * app, const ImageInfo* info,
+                                                      const BITMAPINFO* bitmap);
+    ORVANE_API int ORVANE_CDECL AddFont(AppContext * app, int flags, const FontInfoW* info);
+    ORVANE_API int ORVANE_CDECL AddFontA(AppContext * app, int flags, const FontInfoA* info);
+    ORVANE_API int ORVANE_CDECL ReleaseFont(AppContext * app, int handle);
+    ORVANE_API int ORVANE_CDECL AddRefFont(AppContext * app, int handle);
+    ORVANE_API int ORVANE_CDECL GetFontInfoA(AppContext * app, int handle, FontInfoA* info);
+    ORVANE_API int ORVANE_CDECL GetFontInfoW(AppContext * app, int handle, FontInfoW* info);
+    ORVANE_API HFONT ORVANE_CDECL CreateBankFont(AppContext * app, int handle);
+    ORVANE_API HFONT ORVANE_CDECL CreatePackedFont(const PackedFont* font);
+    // Face names keep at most 31 characters and always end with a zero.
+    ORVANE_API void ORVANE_CDECL PackedFontToLogFontA(LOGFONTA * dst, const PackedFont* src);
+    ORVANE_API void ORVANE_CDECL LogFontAToPackedFont(PackedFont * dst, const LOGFONTA* src);
+    ORVANE_API void ORVANE_CDECL PackedFontToLogFontW(LOGFONTW * dst, const PackedFont* src);
+    ORVANE_API void ORVANE_CDECL LogFontWToPackedFont(PackedFont * dst, const LOGFONTW* src);
+    // Fills a bitmap of 8 to 32 bits per pixel with one colour.
+    ORVANE_API int ORVANE_CDECL FillDIB(BITMAPINFO * bitmap, OrvColour colour);
+    // Remaps an 8-bit bitmap through the table, or else to the application palette, and writes
+    // that palette into its colour table.
+    ORVANE_API int ORVANE_CDECL ConvertDIBToAppPalette(BITMAPINFO * bitmap, AppContext * app, const uint8_t* table);
+    ORVANE_API int ORVANE_CDECL IsImageTransparent(AppContext * app, int handle);
+    // Mode 1, 2, 4: run-length encoded with 1-, 2- or 3-byte pixels; 0 raw. Null buffer: size only.
+    ORVANE_API int ORVANE_CDECL GetImageData(AppContext * app, int handle, int mode, void* buffer);
+
+    // Frees every item and the table (the image table takes the mask and cache tables with it).
+    ORVANE_API int ORVANE_CDECL BankFreeTable(AppContext * app, int table);
+    // Lock bookkeeping for callers; nothing in the library consults it. Table -1 names none.
+    ORVANE_API int ORVANE_CDECL BankLockTable(AppContext * app, int table);
+    ORVANE_API int ORVANE_CDECL BankUnlockTable(AppContext * app, int table);
+    ORVANE_API void* ORVANE_CDECL BankGetItem(AppContext * app, int table, int handle);
+    ORVANE_API int ORVANE_CDECL BankGetCount(AppContext * app, int table);
+}
+
 #ifdef __cplusplus
+static_assert(offsetof(BankTable, flags) == 8 && offsetof(BankTable, slots) == 16, "bank table layout");
+static_assert(offsetof(DriverCopyItem, flags) == 20 && sizeof(DriverCopyItem) == 28, "driver copy layout");
+static_assert(offsetof(ImageInfo, width) == 12 && offsetof(ImageInfo, formatCode) == 16, "image info layout");
+static_assert(offsetof(ImageInfo, hotSpotX) == 20 && sizeof(ImageInfo) == 32, "image info layout");
+static_assert(offsetof(FontItem, font) == 20 && sizeof(FontItem) == 112, "font item layout");
+static_assert(sizeof(FontInfoA) == 72 && sizeof(FontInfoW) == 104, "font info layout");
+static_assert(offsetof(PackedFont, italic) == 10 && offsetof(PackedFont, faceName) == 18, "packed font layout");
+static_assert(sizeof(PackedFont) == 50, "packed font layout");
 static_assert(sizeof(BankItemHeader) == 16, "bank item header");
 static_assert(offsetof(ImageItem, width) == 16 && offsetof(ImageItem, flags) == 28, "image item layout");
 static_assert(offsetof(ImageItem, transparentColour) == 48 && sizeof(ImageItem) == 56, "image item layout");

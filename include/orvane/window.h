@@ -1,6 +1,7 @@
 // Application and window contexts.
 #pragma once
 
+#include "orvane/memory.h"
 #include "orvane/surface.h"
 #include "orvane/types.h"
 
@@ -8,22 +9,201 @@
 #define APP_MODE_DRIVER 0x0010
 #define APP_MODE_DRIVER_CODE6 0x0080
 
-// The root record of one application (1028 bytes, allocated by the library). The fields after
-// the default surface are laid out with the banks, sound and window code.
+#define APP_FLAG_DESTROYING 0x0001
+
+#define APP_CHANNEL_COUNT 32
+#define APP_CHANNEL_RECORD_SIZE 28
+
+// The root record of one application (1028 bytes, allocated by the library).
 struct AppContext {
     HINSTANCE instance;
-    uint16_t modeWord;  // bits 0-3 format code; APP_MODE_DRIVER; APP_MODE_DRIVER_CODE6
-    uint16_t flags;
+    uint16_t modeWord;          // bits 0-3 format code; APP_MODE_DRIVER; APP_MODE_DRIVER_CODE6
+    uint16_t flags;             // APP_FLAG_DESTROYING; the rest is the caller's
     uint32_t paletteAttribute;  // index standing for opaque black in converted 16-colour images
     PaletteObject* palette;
     void* bankTables[6];
     uint8_t reserved[8];
-    cSurfaceImplementation* defaultSurface;
-    uint8_t later[1028 - 52];
+    cSurfaceImplementation* defaultSurface;  // memory buffer in the current depth, the prototype of similar ones
+    int32_t masterVolume;                    // 100 at creation
+    int32_t masterPan;
+    int32_t channelCount;  // APP_CHANNEL_COUNT
+    uint8_t channels[APP_CHANNEL_COUNT * APP_CHANNEL_RECORD_SIZE];
+    int32_t musicDevice;  // -1 while no music device is open
+    uint8_t musicState[28];
+    // An IndexedList of the WindowContexts of this application, kept as raw storage so that the
+    // record stays a plain copyable C record; the library constructs it in place.
+    alignas(4) uint8_t windowListStorage[sizeof(IndexedList)];
+    void* directDraw;  // vertical-blank interface, made on demand
+
+#ifdef __cplusplus
+    IndexedList& WindowList() { return *reinterpret_cast<IndexedList*>(windowListStorage); }
+#endif
 };
+
+#define WINDOW_FLAG_SIZING 0x0001
+#define WINDOW_FLAG_STRETCH 0x0002
+#define WINDOW_FLAG_DEFAULT_PAINT 0x0008
+#define WINDOW_FLAG_CONTAIN_DIRTY 0x0010
+#define WINDOW_FLAG_UNICODE 0x0080
+#define WINDOW_FLAG_WRAPPED_KIND3 0x0100
+#define WINDOW_FLAG_MDI_FRAME 0x0200
+#define WINDOW_FLAG_MDI_CHILD 0x0800
+#define WINDOW_FLAG_OWN_DC 0x1000
+#define WINDOW_FLAG_WORK_SURFACE 0x2000
+#define WINDOW_FLAG_WRAPPED 0x8000
+
+#define DISPLAY_FLAG_SUSPENDED 0x0001
+#define DISPLAY_FLAG_SHARE_PALETTE 0x0002
+#define DISPLAY_FLAG_VBLANK 0x0008
+#define DISPLAY_FLAG_NO_BACKGROUND 0x0010
+
+#define WINDOW_KIND_SPRITES 1
+#define WINDOW_KIND_WRAP 3
+
+#pragma pack(push, 1)
+// One window of an application (214 bytes, packed); owner-draw routines receive it.
+struct WindowContext {
+    AppContext* app;
+    HWND window;
+    HWND owner;
+    HWND mdiClient;
+    HDC dc;
+    HPALETTE selectedPalette;
+    HPALETTE previousPalette;
+    uint16_t windowFlags;
+    uint16_t displayFlags;
+    uint16_t modeWord;
+    HDC externalDC;
+    int32_t workAttached;  // -1 while a work surface is attached
+    HPALETTE externalPalette;
+    cSurfaceObject* workSurface;
+    cSurfaceImplementation* workImplementation;
+    cSurfaceObject* background;
+    cSurfaceImplementation* backgroundImplementation;
+    uint16_t collisionMode;
+    uint8_t planeFields[38];  // offsets 64-101: laid out by the collision planes
+    void* dirtyList;
+    int32_t workWidth;
+    int32_t workHeight;
+    int32_t frameWidth;
+    int32_t frameHeight;
+    uint32_t backgroundBrush;  // a brush, or a palette index for windows of kind 1
+    COLORREF backgroundColour;
+    COLORREF penColour;
+    uint16_t backgroundIndex;
+    uint16_t penIndex;
+    int32_t penWidthMinusOne;
+    int32_t backgroundMode;
+    int32_t rasterOperation;
+    HPEN pen;
+    HCURSOR cursor;
+    HCURSOR savedCursor;
+    int32_t waitCursorCount;
+    HMENU menu;
+    int32_t menuValue;
+    uint8_t planeClip[20];  // offsets 174-193: plane clip rectangle and origin y
+    void* spritePool;
+    uint32_t lastPresent;
+    int32_t layerCount;
+    void* layers;
+    cSurfaceObject* layerSurface;
+};
+#pragma pack(pop)
+
+// What a caller gives to create a window (76 bytes, or 80 with the window to wrap).
+struct WindowParams {
+    int32_t size;
+    int32_t reserved;
+    HINSTANCE instance;
+    HMENU menu;
+    HWND parent;  // for kind 3 the window to wrap
+    int32_t height;
+    int32_t width;
+    int32_t y;
+    int32_t x;
+    DWORD style;
+    const void* title;      // char or UTF-16 text, by the call
+    const void* className;  // char or UTF-16 text, by the call
+    DWORD exStyle;
+    int32_t workWidth;
+    int32_t workHeight;
+    HCURSOR cursor;       // 1 = the standard arrow
+    uint32_t background;  // 1 = the white stock brush; for kind 1 a colour
+    int32_t kind;
+    int32_t windowFlags;
+    HWND wrap;
+};
+
+#define WINDOW_OPTION_SPRITE_POOL 1
+#define WINDOW_OPTION_SET_APP_FLAGS 2
+#define WINDOW_OPTION_GET_APP_FLAGS 4
+#define WINDOW_OPTION_GET_DISPLAY_FLAGS 9
+#define WINDOW_OPTION_SET_DISPLAY_FLAGS 10
+
+#define ORVANE_LIBRARY_VERSION 0x30118
+
+ORVANE_EXTERN_C {
+    ORVANE_API AppContext* ORVANE_CDECL CreateAppContext(HINSTANCE instance, HPALETTE palette);
+    ORVANE_API int ORVANE_CDECL SetDisplayFormat(AppContext * app, int mode);
+    ORVANE_API void ORVANE_CDECL DestroyAppContext(AppContext * app);
+    ORVANE_API int ORVANE_CDECL GetLibraryVersion(void);
+    // The context, or the codes 1 (null app), 0 (no memory) and 2 (no window) as pointers.
+    ORVANE_API WindowContext* ORVANE_CDECL CreateWindowContext(AppContext * app, const WindowParams* params);
+    ORVANE_API WindowContext* ORVANE_CDECL CreateWindowContextW(AppContext * app, const WindowParams* params);
+    ORVANE_API WindowContext* ORVANE_CDECL AttachWindowContext(AppContext * app, HWND window);
+    ORVANE_API WindowContext* ORVANE_CDECL AttachWindowContextW(AppContext * app, HWND window);
+    ORVANE_API void ORVANE_CDECL DestroyWindowContext(WindowContext * context);
+    ORVANE_API WindowContext* ORVANE_CDECL FindWindowContext(HWND window);
+    ORVANE_API int ORVANE_CDECL GetWindowFlags(WindowContext * context);
+    ORVANE_API int ORVANE_CDECL SetWindowFlags(WindowContext * context, int flags);
+    ORVANE_API HWND ORVANE_CDECL GetWindowHandle(WindowContext * context);
+    ORVANE_API HWND ORVANE_CDECL GetMDIClient(WindowContext * context);
+    ORVANE_API int ORVANE_CDECL SetWindowOption(WindowContext * context, int operation, int value, int count);
+    ORVANE_API int ORVANE_CDECL GetWorkRect(WindowContext * context, RECT * rect);
+    ORVANE_API int ORVANE_CDECL GetAppPaletteAttribute(AppContext * app);
+    // With window flag 0x1000 the kept context, not released; otherwise GetDC / ReleaseDC.
+    ORVANE_API HDC ORVANE_CDECL GetContextDC(WindowContext * context);
+    ORVANE_API int ORVANE_CDECL ReleaseContextDC(WindowContext * context, HDC dc);
+    // 0 the work surface, 1 the background.
+    ORVANE_API cSurfaceObject* ORVANE_CDECL GetWindowSurface(WindowContext * context, int which);
+    ORVANE_API int ORVANE_CDECL AttachWorkSurface(WindowContext * context, cSurfaceObject * surface,
+                                                  cSurfaceObject * *previous);
+    ORVANE_API void ORVANE_CDECL DetachSurfaces(WindowContext * context);
+    ORVANE_API void ORVANE_CDECL NotifyWorkSurface(WindowContext * context);
+    // -1 for the true-colour formats.
+    ORVANE_API int ORVANE_CDECL FindNearestColourIndex(AppContext * app, int code, OrvColour colour);
+    ORVANE_API OrvColour ORVANE_CDECL GetFormatPaletteColour(AppContext * app, int code, int index);
+    // Null buffer: the entry count only.
+    ORVANE_API int ORVANE_CDECL GetPaletteForFormat(LOGPALETTE * buffer, int code, AppContext* app);
+    // The default palette with entries 10-245 taken from the bitmap's colours (as many as it has).
+    ORVANE_API HPALETTE ORVANE_CDECL CreateDIBPalette(const BITMAPINFO* bitmap);
+    ORVANE_API int ORVANE_CDECL UseSystemPalette(AppContext * app, HPALETTE palette);
+    ORVANE_API int ORVANE_CDECL ReplaceAppPalette(AppContext * app, HPALETTE palette, PaletteObject * record);
+}
 
 #ifdef __cplusplus
 static_assert(offsetof(AppContext, modeWord) == 4 && offsetof(AppContext, palette) == 12, "AppContext layout");
-static_assert(offsetof(AppContext, bankTables) == 16 && offsetof(AppContext, defaultSurface) == 48, "AppContext layout");
+static_assert(offsetof(AppContext, bankTables) == 16 && offsetof(AppContext, defaultSurface) == 48,
+              "AppContext layout");
+static_assert(offsetof(AppContext, masterVolume) == 52 && offsetof(AppContext, channels) == 64, "AppContext layout");
+static_assert(offsetof(AppContext, musicDevice) == 960 && offsetof(AppContext, musicState) == 964, "AppContext layout");
+static_assert(offsetof(AppContext, windowListStorage) == 992 && offsetof(AppContext, directDraw) == 1024,
+              "AppContext layout");
 static_assert(sizeof(AppContext) == 1028, "AppContext layout");
+
+static_assert(offsetof(WindowContext, windowFlags) == 28 && offsetof(WindowContext, modeWord) == 32, "WindowContext");
+static_assert(offsetof(WindowContext, externalDC) == 34 && offsetof(WindowContext, workSurface) == 46, "WindowContext");
+static_assert(offsetof(WindowContext, collisionMode) == 62 && offsetof(WindowContext, dirtyList) == 102,
+              "WindowContext");
+static_assert(offsetof(WindowContext, workWidth) == 106 && offsetof(WindowContext, backgroundBrush) == 122,
+              "WindowContext");
+static_assert(offsetof(WindowContext, backgroundIndex) == 134 && offsetof(WindowContext, pen) == 150, "WindowContext");
+static_assert(offsetof(WindowContext, menu) == 166 && offsetof(WindowContext, planeClip) == 174, "WindowContext");
+static_assert(offsetof(WindowContext, spritePool) == 194 && offsetof(WindowContext, layerSurface) == 210,
+              "WindowContext");
+static_assert(sizeof(WindowContext) == 214, "WindowContext layout");
+
+static_assert(offsetof(WindowParams, parent) == 16 && offsetof(WindowParams, title) == 40, "WindowParams layout");
+static_assert(offsetof(WindowParams, workWidth) == 52 && offsetof(WindowParams, kind) == 68, "WindowParams layout");
+static_assert(sizeof(WindowParams) == 80, "WindowParams layout");
 #endif

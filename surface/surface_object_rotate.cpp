@@ -1,0 +1,101 @@
+// cSurfaceObject: rotation and mirroring. Angles are reduced to [0, 360) first; the exact quarter
+// and half turns move whole pixels, any other angle goes to the implementation's Rotate.
+#include <math.h>
+
+#include "orvane/rotation.h"
+
+namespace {
+
+inline int Translate(int value, int origin) {
+    return static_cast<int>(static_cast<uint32_t>(value) - static_cast<uint32_t>(origin));
+}
+
+int Reduced(int angle) {
+    int r = angle % 360;
+    return r < 0 ? r + 360 : r;
+}
+double Reduced(double angle) {
+    double r = fmod(angle, 360.0);
+    return r < 0 ? r + 360.0 : r;
+}
+
+// The whole surface with its alpha plane at the destination's logical (0, 0), then mirrored both ways.
+BOOL HalfTurn(cSurfaceObject* source, cSurfaceObject* destination) {
+    if (!source->Blit(destination)) return 0;
+    destination->FlipHorizontal();
+    destination->FlipVertical();
+    return 1;
+}
+
+// Both forms of RotateInto, with the angle already reduced.
+template <class Angle>
+BOOL TurnInto(cSurfaceObject* source, cSurfaceObject* destination, Angle angle, BOOL smooth, OrvColour fillColour,
+              BOOL keepTransparent) {
+    if (!destination) return 0;
+    if (angle == 90) return source->Rotate90(destination, 0);
+    if (angle == 270) return source->Rotate90(destination, 1);
+    if (angle == 180) return HalfTurn(source, destination);
+    return source->implementation->Rotate(destination->implementation, static_cast<float>(angle), smooth, fillColour,
+                                          keepTransparent);
+}
+
+// Both forms of CreateRotated: makes the destination from this surface as prototype, then turns.
+template <class Angle>
+BOOL MakeTurned(cSurfaceObject* source, cSurfaceObject* destination, Angle angle, BOOL smooth, OrvColour fillColour) {
+    // Creating the destination would release the very pixels to be turned.
+    if (!destination || destination == source) return 0;
+    int w = source->implementation->width, h = source->implementation->height;
+    if (angle == 90 || angle == 270) {
+        if (!destination->Create(h, w, source)) return 0;
+        return source->Rotate90(destination, angle == 270);
+    }
+    if (angle == 180) {
+        if (!destination->Create(w, h, source)) return 0;
+        return HalfTurn(source, destination);
+    }
+    cSurfaceObject::GetRotatedSize(&w, &h, static_cast<float>(angle));
+    if (w <= 0 || h <= 0 || !destination->Create(w, h, source)) return 0;
+    // The destination starts as the fill colour. A turn that succeeds writes every one of its
+    // pixels and one that fails writes none, so filling only after a failure leaves the same.
+    if (TurnInto(source, destination, angle, smooth, fillColour, 1)) return 1;
+    destination->implementation->FillRect(0, 0, w, h, fillColour);
+    return 0;
+}
+
+}  // namespace
+
+BOOL cSurfaceObject::FlipHorizontal(int x, int y, int width, int height) {
+    return implementation->FlipHorizontal(Translate(x, originX), Translate(y, originY), width, height);
+}
+BOOL cSurfaceObject::FlipHorizontal() {
+    return implementation->FlipHorizontal(0, 0, implementation->width, implementation->height);
+}
+BOOL cSurfaceObject::FlipVertical(int x, int y, int width, int height) {
+    return implementation->FlipVertical(Translate(x, originX), Translate(y, originY), width, height);
+}
+BOOL cSurfaceObject::FlipVertical() {
+    return implementation->FlipVertical(0, 0, implementation->width, implementation->height);
+}
+
+BOOL cSurfaceObject::Rotate90(cSurfaceObject* destination, BOOL clockwise) {
+    if (!destination) return 0;
+    return implementation->Rotate90(destination->implementation, clockwise);
+}
+
+BOOL cSurfaceObject::RotateInto(cSurfaceObject* destination, int angle, BOOL smooth, OrvColour fillColour,
+                                BOOL keepTransparent) {
+    return TurnInto(this, destination, Reduced(angle), smooth, fillColour, keepTransparent);
+}
+BOOL cSurfaceObject::RotateInto(cSurfaceObject* destination, double angle, BOOL smooth, OrvColour fillColour,
+                                BOOL keepTransparent) {
+    return TurnInto(this, destination, Reduced(angle), smooth, fillColour, keepTransparent);
+}
+
+BOOL cSurfaceObject::CreateRotated(const RotationRequest* request) {
+    if (!request) return 0;
+    return MakeTurned(this, request->destination, Reduced(request->angle), request->smooth, request->fillColour);
+}
+BOOL cSurfaceObject::CreateRotated(const RotationRequestReal* request) {
+    if (!request) return 0;
+    return MakeTurned(this, request->destination, Reduced(request->angle), request->smooth, request->fillColour);
+}

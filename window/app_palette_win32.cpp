@@ -1,0 +1,45 @@
+// The application palette and default surface.
+#include <windows.h>
+
+#include <new>
+
+#include "surface/surface_classes.h"
+#include "window/app_palette.h"
+
+namespace orv {
+
+int DepthOfAppFormat(const AppContext* app) {
+    return cImageSurface::DepthOfFormatCode(app->modeWord & APP_MODE_FORMAT_MASK);
+}
+
+bool SetAppPalette(AppContext* app, HPALETTE handle, PaletteObject* record) {
+    if (!record && handle) {
+        LogPalette256 entries = {};
+        entries.palVersion = 0x300;
+        entries.palNumEntries = static_cast<WORD>(GetPaletteEntries(handle, 0, 256, entries.palPalEntry));
+        if (entries.palNumEntries) record = CreatePaletteObject(entries.AsLogPalette());
+    }
+    if (!record) record = GetDefaultPaletteObject();
+    if (!record) return false;
+    if (app->palette && app->palette != record) ReleasePalette(app->palette);
+    app->palette = record;
+    app->paletteAttribute = static_cast<uint32_t>(record->blackIndex);
+    if (app->defaultSurface && app->defaultSurface->depth == 8) app->defaultSurface->SetPalette(record, 0);
+    return true;
+}
+
+bool RecreateDefaultSurface(AppContext* app) {
+    auto* made = new (std::nothrow) cBufferSurface;
+    if (!made) return false;
+    const int depth = DepthOfAppFormat(app);
+    if (!made->InitPrototype(depth <= 8 ? 8 : depth)) {
+        made->Release();
+        return false;
+    }
+    if (made->depth == 8 && app->palette) made->SetPalette(app->palette, 0);
+    if (app->defaultSurface) app->defaultSurface->Release();
+    app->defaultSurface = made;
+    return true;
+}
+
+}  // namespace orv

@@ -1,0 +1,43 @@
+// Reading and setting the simple fields of a window context.
+#include "orvane/window.h"
+
+extern "C" int ORVANE_CDECL GetWindowFlags(WindowContext* c) { return c ? c->windowFlags : 0; }
+
+extern "C" int ORVANE_CDECL SetWindowFlags(WindowContext* c, int flags) {
+    if (!c) return 0;
+    c->windowFlags = static_cast<uint16_t>(flags);
+    return c->windowFlags;
+}
+
+extern "C" HWND ORVANE_CDECL GetWindowHandle(WindowContext* c) { return c ? c->window : nullptr; }
+
+extern "C" HWND ORVANE_CDECL GetMDIClient(WindowContext* c) { return c ? c->mdiClient : nullptr; }
+
+extern "C" int ORVANE_CDECL GetWorkRect(WindowContext* c, RECT* rect) {
+    if (!c || !rect) return 0;
+    rect->left = 0;
+    rect->top = 0;
+    rect->right = c->workWidth;
+    rect->bottom = c->workHeight;
+    return 1;
+}
+
+extern "C" int ORVANE_CDECL SetWindowOption(WindowContext* c, int operation, int value, int) {
+    if (!c) return 0;
+    switch (operation) {
+        case WINDOW_OPTION_SET_APP_FLAGS:
+            if (c->app) c->app->flags = static_cast<uint16_t>(value);
+            return 1;
+        case WINDOW_OPTION_GET_APP_FLAGS:
+            return c->app ? c->app->flags : 0;
+        case WINDOW_OPTION_GET_DISPLAY_FLAGS:
+            return c->displayFlags;
+        case WINDOW_OPTION_SET_DISPLAY_FLAGS:
+            // The vertical-blank object that flag 0x8 asks for is made by presentation, which
+            // drops the flag again when it cannot be made.
+            c->displayFlags = static_cast<uint16_t>(value);
+            return 1;
+        default:
+            return 1;  // the sprite pool option belongs to the sprite code
+    }
+}
