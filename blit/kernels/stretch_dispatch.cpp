@@ -9,8 +9,8 @@ namespace orv::kernels {
 
 namespace {
 
-ProcessorRecord Identify() {
-    ProcessorRecord r{};
+StretchProcessor Identify() {
+    StretchProcessor r{};
     if (!os::ProcessorHasCpuid()) return r;
     const uint32_t top = os::Cpuid(0).eax;
     if (top < 1) return r;
@@ -24,31 +24,32 @@ ProcessorRecord Identify() {
     return r;
 }
 
-StretchVariant Best(const ProcessorRecord& r) {
+StretchVariant Best(const StretchProcessor& r) {
     if (r.avx2 && r.ssse3) return StretchVariant::kAvx2;
     if (r.ssse3 && r.sse2) return StretchVariant::kSsse3;
     if (r.sse2) return StretchVariant::kSse2;
     return StretchVariant::kReference;
 }
 
+// Any value but "0" or nothing, as for the other kernels.
 bool ScalarForced() {
     const char* value = getenv("ORVANE_SCALAR");
-    return value && strcmp(value, "1") == 0;
+    return value && value[0] && strcmp(value, "0") != 0;
 }
 
 int g_override = -1;
 
 }  // namespace
 
-const ProcessorRecord& Processor() {
-    static const ProcessorRecord record = Identify();
+const StretchProcessor& StretchProcessorFeatures() {
+    static const StretchProcessor record = Identify();
     return record;
 }
 
 StretchVariant ActiveStretchVariant() {
-    static const StretchVariant chosen = ScalarForced() ? StretchVariant::kReference : Best(Processor());
+    static const StretchVariant chosen = ScalarForced() ? StretchVariant::kReference : Best(StretchProcessorFeatures());
     if (g_override < 0) return chosen;
-    const StretchVariant best = Best(Processor());
+    const StretchVariant best = Best(StretchProcessorFeatures());
     return g_override < static_cast<int>(best) ? static_cast<StretchVariant>(g_override) : best;
 }
 

@@ -1,7 +1,7 @@
 // The processor variant of the stretch kernels, chosen once per process from what the processor
 // offers beyond the documented feature word (SSSE3, SSE4.1, AVX2 through CPUID and XGETBV).
-// ORVANE_SCALAR=1 in the environment forces the reference kernels, so that tests and benchmarks
-// can compare both; the variable is read once.
+// ORVANE_SCALAR=1 (any value but "0" or nothing) in the environment forces the reference kernels,
+// so that tests and benchmarks can compare both; the variable is read once.
 #pragma once
 
 namespace orv::kernels {
@@ -14,13 +14,13 @@ enum class StretchVariant {
 };
 
 // What the processor offers, whatever the environment says.
-struct ProcessorRecord {
+struct StretchProcessor {
     bool sse2;
     bool ssse3;
     bool sse41;
     bool avx2;  // with FMA, and the operating system saving the wide registers
 };
-const ProcessorRecord& Processor();
+const StretchProcessor& StretchProcessorFeatures();
 
 // The variant the stretch kernels run.
 StretchVariant ActiveStretchVariant();
