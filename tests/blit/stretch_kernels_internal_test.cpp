@@ -203,6 +203,7 @@ TEST(StretchKernels, EveryVariantGivesTheReferenceBytes) {
         {33, 7, 33, 21, 0, 0, STRETCH_RESAMPLE, 0},
         {9, 21, 30, 21, 0, 0, STRETCH_RESAMPLE, 0},
         {301, 3, 7, 2, 0, 0, STRETCH_RESAMPLE, 0},
+        {70, 29, 21, 9, 0, 0, STRETCH_RESAMPLE, 0},
         {7, 300, 2, 9, 0, 0, STRETCH_RESAMPLE, 0},
         {37, 5, 79, 11, -5, 3, STRETCH_RESAMPLE, 0},
         {19, 8, 41, 17, 0, 0, STRETCH_RESAMPLE | STRETCH_COPYALPHA, 0},
