@@ -131,14 +131,15 @@ bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcW
         passes == ResamplePasses::kRows || (passes == ResamplePasses::kBoth && destHeight == srcHeight);
     const bool columnsOnly = !rowsOnly && (passes == ResamplePasses::kColumns || destWidth == srcWidth);
 
-    // The horizontal pass: its plan and the work area of a block of source rows.
-    const bool horizontal = rowsOnly || !columnsOnly;
+    // The horizontal pass: its plan and the work area of a block of source rows (a 1 -> 1 table
+    // stands in when only the vertical pass runs).
+    const bool horizontal = !columnsOnly;
     ScopedWeights xTable(horizontal ? srcWidth : 1, horizontal ? destWidth : 1);
     if (!xTable) return false;
     const int xTaps = RowPlan::Taps(*xTable.get());
     if (xTaps > kMaxTaps) return false;
     RowPlan plan(*xTable.get());
-    ScratchArray<float> work(kernels::BlockWorkFloats(srcWidth, xTaps));
+    ScratchArray<float> work(horizontal ? kernels::BlockWorkFloats(srcWidth, xTaps) : 1);
     if (!plan || !work) return false;
 
     if (rowsOnly) {
