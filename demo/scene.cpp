@@ -44,6 +44,15 @@ const char* DrawFrame(cSurfaceObject* frame, SceneAssets* a, int index, int coun
             return "ink-effect blit";
     }
 
+    // A star turning on the house's roof: rotated smoothly, its key colour kept transparent.
+    cSurfaceObject turned;
+    RotationRequestReal turn = {&turned, 360.0 * phase, 1, ORV_RGB(255, 0, 255)};
+    if (!a->star.CreateRotated(&turn)) return "rotation";
+    turned.SetTransparentColour(ORV_RGB(255, 0, 255));
+    int tw = turned.GetWidth(), th = turned.GetHeight();
+    if (!turned.Blit(frame, 55 - tw / 2, h - 170 - th / 2, 0, 0, tw, th, BLIT_TRANSPARENT, INK_NONE, 0, 0))
+        return "rotated blit";
+
     HFONT font = CreateFontW(-22, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, L"Arial");
     RECT shadow = {2, 12, w + 2, 42}, caption = {0, 10, w, 40};
     frame->DrawTextW(L"Orvane", -1, &shadow, DT_CENTER | DT_SINGLELINE, 0, font, 0, INK_SEMITRANSPARENT, 64, 0, 0, 0,
