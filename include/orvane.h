@@ -8,5 +8,6 @@
 #include "orvane/compression.h"
 #include "orvane/palette.h"
 #include "orvane/surface.h"
+#include "orvane/effects.h"
 #include "orvane/banks.h"
 #include "orvane/window.h"

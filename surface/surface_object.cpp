@@ -48,15 +48,23 @@ cSurfaceImplementation* cSurfaceObject::CopyFrom(cSurfaceObject* source, int wid
     cSurfaceImplementation* made = nullptr;
     cSurfaceImplementation* from = source ? source->implementation : orv::ErrorSurface();
     if (!IsError(from)) {
+        BOOL copied = 0;
         if (width == -1 || height == -1) {
             made = from->CreateSimilar(from->width, from->height);
-            if (made) from->Blit(made, 0, 0, 0, 0, from->width, from->height, BLIT_OPAQUE, 0, 0, BLIT_COPYALPHA);
+            if (made)
+                copied = from->Blit(made, 0, 0, 0, 0, from->width, from->height, BLIT_OPAQUE, 0, 0, BLIT_COPYALPHA);
         } else {
             // Sizes below 1 would reach the allocation formulas; raise them as Create does.
             if (width < 1) width = 1;
             if (height < 1) height = 1;
             made = from->CreateSimilar(width, height);
-            if (made) from->Stretch(made, 0, 0, width, height, 0, 0, from->width, from->height, 0, 0, 0, 4);
+            if (made) copied = from->Stretch(made, 0, 0, width, height, 0, 0, from->width, from->height, 0, 0, 0, 4);
+        }
+        // A surface whose pixels could not be copied is no copy: the call fails as when it
+        // cannot be made, instead of handing back undefined pixels.
+        if (made && !copied) {
+            made->Release();
+            made = nullptr;
         }
         if (!made) status = SURFACE_ERR_NOMEM;
     }

@@ -1,24 +1,9 @@
-// Default bodies of the operations whose pixel work belongs to the blit, stretch, rotation,
-// drawing, text and collision-mask code. Until that code is part of the library they report
+// Default bodies of the operations whose pixel work belongs to the stretch, rotation, drawing,
+// text and collision-mask code. Until that code is part of the library they report
 // failure (0) without touching anything, which is what callers already handle.
 #include "orvane/surface.h"
 
-BOOL cSurfaceImplementation::Blit(cSurfaceImplementation*, int, int, int, int, int, int, int, uint32_t, uint32_t,
-                                  uint32_t) {
-    return 0;
-}
-BOOL cSurfaceImplementation::BlitEx(cSurfaceImplementation*, float, float, int, int, int, int, int, int, int, int, int,
-                                    int, int, int) {
-    return 0;
-}
 BOOL cSurfaceImplementation::MoveRect(int, int, int, int, int, int) { return 0; }
-BOOL cSurfaceImplementation::BlitMix(cSurfaceImplementation*, int, int, int, int, int, int, int, BlitMixFunction, uint32_t) {
-    return 0;
-}
-BOOL cSurfaceImplementation::BlitCallback(cSurfaceImplementation*, int, int, int, int, int, int, int, int, int, int, int, int,
-                                          BlitNeighbourhoodFunction, uint32_t) {
-    return 0;
-}
 BOOL cSurfaceImplementation::Stretch(cSurfaceImplementation*, int, int, int, int, int, int, int, int, int, uint32_t,
                                      uint32_t, uint32_t) {
     return 0;

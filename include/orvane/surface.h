@@ -241,6 +241,9 @@ public:
     void ReadColoursPadded(int x, int y, int width, int height, OrvColour* out);
     BOOL TestOverlap(cSurfaceImplementation* other, int otherX, int otherY, int x, int y, int width, int height);
     int SetAlphaChannel(const uint8_t* source, int sourceRowStep);
+    // The blit between different depths (the blit argument group, ink in the effect word).
+    BOOL BlitConvert(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY, int width,
+                     int height, int mode, uint32_t effect, uint32_t param, uint32_t flags);
 
     PixelInfo* Info() { return this; }
     const PixelInfo* Info() const { return this; }
@@ -351,6 +354,22 @@ public:
     BOOL SetPaletteFromHandle(HPALETTE palette, BOOL remap);
     void RemapFromSurfacePalette(cSurfaceObject* other);
     void TranslatePixels(const uint8_t* table);
+
+    // Blits. Destination coordinates are logical ones of the destination object, source
+    // coordinates logical ones of this object.
+    BOOL Blit(cSurfaceObject* destination, int destX, int destY, int srcX, int srcY, int width, int height, int mode,
+              uint32_t effect, uint32_t param, uint32_t flags);
+    BOOL Blit(cSurfaceObject* destination, int destX, int destY, int mode, uint32_t effect, uint32_t param,
+              uint32_t flags);
+    BOOL Blit(cSurfaceObject* destination);
+    BOOL BlitEx(cSurfaceObject* destination, float destX, float destY, int a3, int a4, int a5, int a6, int a7, int a8,
+                int a9, int a10, int a11, int a12, int a13, int a14);
+    BOOL BlitMix(cSurfaceObject* destination, int destX, int destY, int srcX, int srcY, int width, int height,
+                 int mode, BlitMixFunction function, uint32_t user);
+    BOOL BlitMix(cSurfaceObject* destination, BlitMixFunction function, uint32_t user, int mode);
+    BOOL BlitCallback(cSurfaceObject* destination, int destX, int destY, int srcX, int srcY, int width, int height,
+                      int kernelWidth, int kernelHeight, int centreX, int centreY, BlitNeighbourhoodFunction function,
+                      uint32_t user);
 
     // Driver forwarders.
     int DriverReserved2();

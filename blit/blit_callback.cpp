@@ -1,0 +1,93 @@
+// The blit with a caller's neighbourhood function: every output pixel is computed from a
+// kernelWidth x kernelHeight block of destination colours (read from a copy taken before the
+// first write) and the source colours around the matching source position.
+#include <stdlib.h>
+
+#include <algorithm>
+
+#include "blit/blit_clip.h"
+#include "blit/scoped_surfaces.h"
+#include "orvane/surface.h"
+#include "surface/surface_size.h"
+
+namespace {
+
+// Two arrays of count colours, freed with the scope.
+class NeighbourhoodArrays {
+public:
+    explicit NeighbourhoodArrays(int64_t count) {
+        int64_t bytes = count * static_cast<int64_t>(sizeof(OrvColour));
+        if (count <= 0 || !orv::FitsAllocation(bytes)) return;
+        destination = static_cast<OrvColour*>(malloc(static_cast<size_t>(bytes)));
+        source = static_cast<OrvColour*>(malloc(static_cast<size_t>(bytes)));
+    }
+    ~NeighbourhoodArrays() {
+        free(destination);
+        free(source);
+    }
+    NeighbourhoodArrays(const NeighbourhoodArrays&) = delete;
+    NeighbourhoodArrays& operator=(const NeighbourhoodArrays&) = delete;
+    explicit operator bool() const { return destination && source; }
+
+    OrvColour* destination = nullptr;
+    OrvColour* source = nullptr;
+};
+
+// Positions far outside every surface read and write nothing, so they may saturate.
+inline int Saturate(int64_t v) { return static_cast<int>(v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v)); }
+
+}  // namespace
+
+BOOL cSurfaceImplementation::BlitCallback(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY,
+                                          int width, int height, int kernelWidth, int kernelHeight, int centreX,
+                                          int centreY, int marginX, int marginY, BlitNeighbourhoodFunction function,
+                                          uint32_t user) {
+    if (!destination || !function || destination->IsDeviceOnly() || destination->depth != depth) return 0;
+    if (depth == 8 && (!palette || !destination->palette || !PreparePaletteCache(destination->palette))) return 0;
+    orv::BlitRect r{destX, destY, srcX, srcY, width, height};
+    if (!orv::ClipBlitRect(*this, *destination, &r) || kernelWidth <= 0 || kernelHeight <= 0) return 0;
+
+    // Source neighbourhoods are read pixel by pixel, which the compressed form cannot give.
+    if (IsCompressed()) {
+        orv::TemporarySurface plain(CreateSimilar(this->width, this->height));
+        if (!plain) return 0;
+        Blit(plain.get(), 0, 0, 0, 0, this->width, this->height, BLIT_OPAQUE, 0, 0, 0);
+        return plain->BlitCallback(destination, r.destX, r.destY, r.srcX, r.srcY, r.width, r.height, kernelWidth,
+                                   kernelHeight, centreX, centreY, marginX, marginY, function, user);
+    }
+
+    // The copy of the destination covers every block that the output positions read.
+    const int64_t copyX = static_cast<int64_t>(r.destX) - centreX - marginX;
+    const int64_t copyY = static_cast<int64_t>(r.destY) - centreY - marginY;
+    const int64_t copyWidth = static_cast<int64_t>(kernelWidth) + r.width + 2 * static_cast<int64_t>(marginX);
+    const int64_t copyHeight = static_cast<int64_t>(kernelHeight) + r.height + 2 * static_cast<int64_t>(marginY);
+    if (copyWidth <= 0 || copyHeight <= 0 || copyWidth > INT32_MAX || copyHeight > INT32_MAX) return 0;
+    if (copyX < INT32_MIN || copyY < INT32_MIN) return 0;
+
+    orv::LockedPair locks(this, destination);
+    if (!locks) return 0;
+    orv::TemporarySurface copy(destination->CreateSimilar(static_cast<int>(copyWidth), static_cast<int>(copyHeight)));
+    if (!copy) return 0;
+    destination->Blit(copy.get(), 0, 0, static_cast<int>(copyX), static_cast<int>(copyY), static_cast<int>(copyWidth),
+                      static_cast<int>(copyHeight), BLIT_OPAQUE, 0, 0, 0);
+    // Only the part that lies on the destination was copied; reads beyond it clamp to its edge.
+    const int64_t coveredLeft = copyX < 0 ? -copyX : 0, coveredTop = copyY < 0 ? -copyY : 0;
+    const int64_t coveredRight = std::min<int64_t>(copyWidth, destination->width - copyX);
+    const int64_t coveredBottom = std::min<int64_t>(copyHeight, destination->height - copyY);
+    copy->SetClipRect(static_cast<int>(coveredLeft), static_cast<int>(coveredTop),
+                      static_cast<int>(coveredRight - coveredLeft), static_cast<int>(coveredBottom - coveredTop));
+
+    NeighbourhoodArrays arrays(static_cast<int64_t>(kernelWidth) * kernelHeight);
+    if (!arrays) return 0;
+    for (int64_t y = -static_cast<int64_t>(marginY); y < r.height + static_cast<int64_t>(marginY); ++y) {
+        for (int64_t x = -static_cast<int64_t>(marginX); x < r.width + static_cast<int64_t>(marginX); ++x) {
+            copy->ReadColoursClamped(static_cast<int>(x + marginX), static_cast<int>(y + marginY), kernelWidth,
+                                     kernelHeight, arrays.destination);
+            ReadColoursPadded(Saturate(r.srcX + x - centreX), Saturate(r.srcY + y - centreY), kernelWidth, kernelHeight,
+                              arrays.source);
+            destination->SetPixel(Saturate(r.destX + x), Saturate(r.destY + y),
+                                  function(arrays.destination, arrays.source, user));
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,52 @@
+// The blit between different depths. Everything but a plain opaque copy is converted into a
+// temporary of the destination's format first and then blitted from there with the effect.
+#include "blit/alpha_plane_copy.h"
+#include "blit/blit_clip.h"
+#include "blit/scoped_surfaces.h"
+#include "orvane/surface.h"
+
+namespace {
+
+// The flags of an inner copy: no smoothing, alpha plane along.
+inline uint32_t InnerCopyFlags(uint32_t flags) { return (flags & ~BLIT_ANTIALIAS) | BLIT_COPYALPHA; }
+
+}  // namespace
+
+BOOL cSurfaceImplementation::BlitConvert(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY,
+                                         int width, int height, int mode, uint32_t effect, uint32_t param,
+                                         uint32_t flags) {
+    // Called from outside too: the same refusals as the blit, and the same clipping (which a
+    // rectangle the blit already clipped passes unchanged).
+    const uint32_t ink = effect & EFFECT_INK_MASK;
+    if ((mode != BLIT_OPAQUE && mode != BLIT_TRANSPARENT) || ink >= INK_COUNT || ink == 7) return 0;
+    if (!destination || destination->IsDeviceOnly()) return 0;
+    orv::BlitRect r{destX, destY, srcX, srcY, width, height};
+    if (!orv::ClipBlitRect(*this, *destination, &r)) return 0;
+
+    if (IsCompressed()) {
+        orv::TemporarySurface plain(CreateSimilar(r.width, r.height));
+        if (!plain) return 0;
+        Blit(plain.get(), 0, 0, r.srcX, r.srcY, r.width, r.height, BLIT_OPAQUE, 0, 0, InnerCopyFlags(flags));
+        plain->BlitConvert(destination, r.destX, r.destY, 0, 0, r.width, r.height, mode, ink, param, flags);
+        return 1;
+    }
+
+    if (mode != BLIT_OPAQUE || ink != INK_NONE || (flags & BLIT_ANTIALIAS)) {
+        orv::TemporarySurface converted(destination->CreateSimilar(r.width, r.height));
+        if (!converted) return 0;
+        // Transparent pixels stay transparent: the temporary keys on the same colour.
+        converted->SetTransparentColour(GetTransparentColour());
+        BlitConvert(converted.get(), 0, 0, r.srcX, r.srcY, r.width, r.height, BLIT_OPAQUE, 0, 0, InnerCopyFlags(flags));
+        converted->Blit(destination, r.destX, r.destY, 0, 0, r.width, r.height, mode, ink, param, flags);
+        return 1;
+    }
+
+    if (depth == 8 && !PreparePaletteCache(palette)) return 0;
+    if (destination->depth == 8 && !PreparePaletteCache(destination->palette)) return 0;
+    orv::LockedPair locks(this, destination);
+    if (!locks || !routines || !routines->convert) return 0;
+    routines->convert(destination, r.destX, r.destY, r.width * destination->bytesPerPixel, this, r.srcX, r.srcY,
+                      r.width, r.height);
+    if (flags & BLIT_COPYALPHA) orv::CopyAlphaPlane(this, destination, r);
+    return 1;
+}
