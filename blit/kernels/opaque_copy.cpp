@@ -16,6 +16,7 @@ void ORVANE_CDECL OpaqueCopy(const PixelInfo* destination, int destX, int destY,
     const int bytesPerPixel = source->bytesPerPixel;
     const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(bytesPerPixel);
     RowCursor at(destination, destX, destY, source, srcX, srcY, bytesPerPixel);
+    const RowMoveFn move = RowMoverFor(destination->flags);
     // Same pixels, destination higher in memory: walk from the highest addresses down.
     const bool sameBuffer = destination->pixelBase == source->pixelBase;
     if (sameBuffer && (at.destination > at.source) == (at.destinationStep > 0)) {
@@ -25,7 +26,7 @@ void ORVANE_CDECL OpaqueCopy(const PixelInfo* destination, int destX, int destY,
         at.sourceStep = -at.sourceStep;
     }
     for (int row = 0; row < height; ++row) {
-        MoveRow(at.destination, at.source, rowBytes);
+        move(at.destination, at.source, rowBytes);
         at.destination += at.destinationStep;
         at.source += at.sourceStep;
     }
