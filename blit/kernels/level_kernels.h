@@ -13,6 +13,7 @@ namespace orv::kernels {
 
 struct LevelKernels {
     RowMoveFn moveRow;
+    BlockMoveFn moveBlock;
     TransparentRowKernels transparentRows[ORV_FORMAT_COUNT];
     InkEffectTable inks[ORV_FORMAT_COUNT];
     ConvertRowFn convertRows[ORV_FORMAT_COUNT][ORV_FORMAT_COUNT];  // [source][destination]
@@ -28,6 +29,7 @@ constexpr void PutScalarFormat(LevelKernels& k) {
 constexpr LevelKernels MakeScalarKernels() {
     LevelKernels k = {};
     k.moveRow = MoveRow;
+    k.moveBlock = MoveBlock;
     PutScalarFormat<Format8>(k);
     PutScalarFormat<Format15>(k);
     PutScalarFormat<Format16>(k);

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "blit/kernels/level_kernels.h"
 #include "blit/kernels/row_cursor.h"
 
 namespace orv {
@@ -10,13 +11,18 @@ void MoveRow(uint8_t* destination, const uint8_t* source, size_t n) { memmove(de
 
 namespace kernels {
 
+void MoveBlock(uint8_t* destination, intptr_t destinationStep, const uint8_t* source, intptr_t sourceStep, size_t n,
+               int rows) {
+    for (int row = 0; row < rows; ++row, destination += destinationStep, source += sourceStep)
+        MoveRow(destination, source, n);
+}
+
 void ORVANE_CDECL OpaqueCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source, int srcX,
                              int srcY, int width, int height) {
     if (width <= 0 || height <= 0) return;
     const int bytesPerPixel = source->bytesPerPixel;
     const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(bytesPerPixel);
     RowCursor at(destination, destX, destY, source, srcX, srcY, bytesPerPixel);
-    const RowMoveFn move = RowMoverFor(destination->flags);
     // Same pixels, destination higher in memory: walk from the highest addresses down.
     const bool sameBuffer = destination->pixelBase == source->pixelBase;
     if (sameBuffer && (at.destination > at.source) == (at.destinationStep > 0)) {
@@ -25,11 +31,8 @@ void ORVANE_CDECL OpaqueCopy(const PixelInfo* destination, int destX, int destY,
         at.destinationStep = -at.destinationStep;
         at.sourceStep = -at.sourceStep;
     }
-    for (int row = 0; row < height; ++row) {
-        move(at.destination, at.source, rowBytes);
-        at.destination += at.destinationStep;
-        at.source += at.sourceStep;
-    }
+    KernelsFor(destination->flags)
+        .moveBlock(at.destination, at.destinationStep, at.source, at.sourceStep, rowBytes, height);
 }
 
 }  // namespace kernels

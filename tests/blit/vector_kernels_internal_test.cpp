@@ -153,6 +153,32 @@ TEST_F(VectorKernels, OverlappingBlocksWithinOneSurfaceKeepTheScalarOrder) {
     }
 }
 
+// The opaque copy within one surface moves the block as if through a temporary, in every
+// direction, at every level.
+TEST_F(VectorKernels, OpaqueCopiesWithinOneSurfaceMoveTheBlockWhole) {
+    for (bool bottomUp : {false, true}) {
+        for (int format : {ORV_FORMAT_8, ORV_FORMAT_24, ORV_FORMAT_32}) {
+            for (auto [shiftX, shiftY] : {std::pair{1, 0}, {-1, 0}, {9, 1}, {-9, -1}, {0, 2}, {3, -2}, {-33, 0}}) {
+                std::mt19937 random(uint32_t(format * 100 + shiftX * 7 + shiftY + 40));
+                Surface original(format, 120, 8, bottomUp);
+                original.Randomise(random, 0);
+                const int sx = 40, sy = 3, w = 70, h = 3;
+                Surface expected = original;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        expected.Put(sx + shiftX + x, sy + shiftY + y, original.Get(sx + x, sy + y));
+                for (KernelLevel level : Levels()) {
+                    Surface s = original;
+                    UseLevel(level, s);
+                    orv::PlainRoutines(format)->opaqueCopy(&s.info, sx + shiftX, sy + shiftY, &s.info, sx, sy, w, h);
+                    EXPECT_TRUE(SameMemory(expected, s)) << kLevelNames[level] << " format " << format << " shift "
+                                                         << shiftX << ", " << shiftY << (bottomUp ? " bottom-up" : "");
+                }
+            }
+        }
+    }
+}
+
 // Source pixels with black and very dark colours among them, which pack to 0 at 15 and 16 bits.
 void RandomiseWithDarkColours(Surface& s, std::mt19937& random) {
     s.Randomise(random, 0);
