@@ -16,6 +16,10 @@ const TransparentRowKernels& TransparentRowsFor(int formatIndex, uint32_t flags)
     return KernelsFor(flags).transparentRows[formatIndex];
 }
 
+CompressedRowFn CompressedKeyedRowFor(int formatIndex, uint32_t flags) {
+    return KernelsFor(flags).compressedKeyedRows[formatIndex];
+}
+
 const InkEffectTable* InkEffects(int formatIndex, uint32_t flags) {
     if (formatIndex < 0 || formatIndex >= ORV_FORMAT_COUNT) return nullptr;
     return &KernelsFor(flags).inks[formatIndex];

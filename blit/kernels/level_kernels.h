@@ -3,6 +3,7 @@
 // keep the scalar routines for the rest, so every level gives the same results.
 #pragma once
 
+#include "blit/kernels/compressed_copy.h"
 #include "blit/kernels/format_convert.h"
 #include "blit/kernels/ink_effects.h"
 #include "blit/kernels/opaque_copy.h"
@@ -15,6 +16,7 @@ struct LevelKernels {
     RowMoveFn moveRow;
     BlockMoveFn moveBlock;
     TransparentRowKernels transparentRows[ORV_FORMAT_COUNT];
+    CompressedRowFn compressedKeyedRows[ORV_FORMAT_COUNT];
     InkEffectTable inks[ORV_FORMAT_COUNT];
     ConvertRowFn convertRows[ORV_FORMAT_COUNT][ORV_FORMAT_COUNT];  // [source][destination]
 };
@@ -22,6 +24,7 @@ struct LevelKernels {
 template <class F>
 constexpr void PutScalarFormat(LevelKernels& k) {
     k.transparentRows[F::kIndex] = kScalarTransparentRows<F>;
+    k.compressedKeyedRows[F::kIndex] = CompressedKeyedRow<F>;
     k.inks[F::kIndex] = MakeInkTable<F>();
     for (int to = 0; to < ORV_FORMAT_COUNT; ++to) k.convertRows[F::kIndex][to] = kConvertRows<F>[to];
 }

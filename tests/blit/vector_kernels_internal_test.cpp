@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "blit/kernel_levels.h"
 #include "blit/kernel_reference.h"
 #include "blit/kernels/level_kernels.h"
 #include "blit/kernels/routine_tables.h"
@@ -17,27 +18,11 @@ namespace {
 using namespace kref;
 using namespace orv::kernels;
 
+using namespace klevels;
+
 const int kWidths[] = {1, 7, 8, 9, 15, 16, 17, 31, 33, 37, 100, 1023};
-constexpr uint32_t kAllFeatures = SURFACE_FLAG_MMX | SURFACE_FLAG_SSE | SURFACE_FLAG_SSE2;
-const char* const kLevelNames[] = {"scalar", "SSE2", "SSSE3", "AVX2"};
 
-// The levels this processor runs, scalar first.
-std::vector<KernelLevel> Levels() {
-    std::vector<KernelLevel> levels;
-    for (int l = KERNEL_SCALAR; l <= BestLevel(); ++l) levels.push_back(KernelLevel(l));
-    return levels;
-}
-
-// Each run picks its level through the destination's feature word and the cap.
-void UseLevel(KernelLevel level, Surface& destination) {
-    LimitKernelLevel(level);
-    destination.info.flags = level == KERNEL_SCALAR ? 0 : kAllFeatures;
-}
-
-class VectorKernels : public testing::Test {
-protected:
-    void TearDown() override { LimitKernelLevel(KernelLevel(KERNEL_LEVEL_COUNT - 1)); }
-};
+using VectorKernels = LevelTest;
 
 uint32_t TransparentFor(int format, std::mt19937& random) {
     static const uint32_t masks[] = {0xFF, 0xFFFF, 0xFFFF, 0xFFFFFF, 0xFFFFFF};
