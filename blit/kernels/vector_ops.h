@@ -110,11 +110,13 @@ struct Sse2Ops {
                                    static_cast<int>(LoadU32(p + 6)), static_cast<int>(LoadU32(p + 9)));
         return _mm_and_si128(v, _mm_set1_epi32(0xFFFFFF));
     }
-    // The low 16 bits of each 32-bit lane, stored as kBytes / 2 bytes.
-    ORV_OP void Store32As16(uint8_t* p, V v) {
+    // The low 16 bits of each 32-bit lane, in the low kBytes / 2 bytes of a 128-bit vector, and
+    // stored as kBytes / 2 bytes.
+    ORV_OP __m128i Narrow32To16(V v) {
         const V signExtended = _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(signExtended, signExtended));
+        return _mm_packs_epi32(signExtended, signExtended);
     }
+    ORV_OP void Store32As16(uint8_t* p, V v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), Narrow32To16(v)); }
 };
 
 struct Ssse3Ops : Sse2Ops {
@@ -128,9 +130,11 @@ struct Ssse3Ops : Sse2Ops {
         const V order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
         return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), order);
     }
+    ORV_TARGET_SSSE3 ORV_OP __m128i Narrow32To16(V v) {
+        return _mm_shuffle_epi8(v, _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1));
+    }
     ORV_TARGET_SSSE3 ORV_OP void Store32As16(uint8_t* p, V v) {
-        const V order = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_shuffle_epi8(v, order));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), Narrow32To16(v));
     }
 };
 
@@ -209,11 +213,13 @@ struct Avx2Ops {
                                          0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
         return _mm256_shuffle_epi8(bytes, order);
     }
-    ORV_TARGET_AVX2 ORV_OP void Store32As16(uint8_t* p, V v) {
+    ORV_TARGET_AVX2 ORV_OP __m128i Narrow32To16(V v) {
         const V order = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1,  //
                                          0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
-        const V packed = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, order), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(packed));
+        return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, order), 0x08));
+    }
+    ORV_TARGET_AVX2 ORV_OP void Store32As16(uint8_t* p, V v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), Narrow32To16(v));
     }
 };
 
