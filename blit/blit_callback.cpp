@@ -50,8 +50,7 @@ BOOL cSurfaceImplementation::BlitCallback(cSurfaceImplementation* destination, i
     // Source neighbourhoods are read pixel by pixel, which the compressed form cannot give.
     if (IsCompressed()) {
         orv::TemporarySurface plain(CreateSimilar(this->width, this->height));
-        if (!plain) return 0;
-        Blit(plain.get(), 0, 0, 0, 0, this->width, this->height, BLIT_OPAQUE, 0, 0, 0);
+        if (!plain || !Blit(plain.get(), 0, 0, 0, 0, this->width, this->height, BLIT_OPAQUE, 0, 0, 0)) return 0;
         return plain->BlitCallback(destination, r.destX, r.destY, r.srcX, r.srcY, r.width, r.height, kernelWidth,
                                    kernelHeight, centreX, centreY, marginX, marginY, function, user);
     }
@@ -62,14 +61,16 @@ BOOL cSurfaceImplementation::BlitCallback(cSurfaceImplementation* destination, i
     const int64_t copyWidth = static_cast<int64_t>(kernelWidth) + r.width + 2 * static_cast<int64_t>(marginX);
     const int64_t copyHeight = static_cast<int64_t>(kernelHeight) + r.height + 2 * static_cast<int64_t>(marginY);
     if (copyWidth <= 0 || copyHeight <= 0 || copyWidth > INT32_MAX || copyHeight > INT32_MAX) return 0;
-    if (copyX < INT32_MIN || copyY < INT32_MIN) return 0;
+    if (copyX < INT32_MIN || copyY < INT32_MIN || copyX > INT32_MAX || copyY > INT32_MAX) return 0;
 
     orv::LockedPair locks(this, destination);
     if (!locks) return 0;
     orv::TemporarySurface copy(destination->CreateSimilar(static_cast<int>(copyWidth), static_cast<int>(copyHeight)));
     if (!copy) return 0;
-    destination->Blit(copy.get(), 0, 0, static_cast<int>(copyX), static_cast<int>(copyY), static_cast<int>(copyWidth),
-                      static_cast<int>(copyHeight), BLIT_OPAQUE, 0, 0, 0);
+    // Neighbourhoods must never be read from pixels that were not copied.
+    if (!destination->Blit(copy.get(), 0, 0, static_cast<int>(copyX), static_cast<int>(copyY),
+                           static_cast<int>(copyWidth), static_cast<int>(copyHeight), BLIT_OPAQUE, 0, 0, 0))
+        return 0;
     // Only the part that lies on the destination was copied; reads beyond it clamp to its edge.
     const int64_t coveredLeft = copyX < 0 ? -copyX : 0, coveredTop = copyY < 0 ? -copyY : 0;
     const int64_t coveredRight = std::min<int64_t>(copyWidth, destination->width - copyX);

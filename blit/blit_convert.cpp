@@ -26,8 +26,9 @@ BOOL cSurfaceImplementation::BlitConvert(cSurfaceImplementation* destination, in
     if (IsCompressed()) {
         orv::TemporarySurface plain(CreateSimilar(r.width, r.height));
         if (!plain) return 0;
-        Blit(plain.get(), 0, 0, r.srcX, r.srcY, r.width, r.height, BLIT_OPAQUE, 0, 0, InnerCopyFlags(flags));
-        plain->BlitConvert(destination, r.destX, r.destY, 0, 0, r.width, r.height, mode, ink, param, flags);
+        // A copy that failed holds undefined pixels: nothing is drawn from it, the result stays 1.
+        if (Blit(plain.get(), 0, 0, r.srcX, r.srcY, r.width, r.height, BLIT_OPAQUE, 0, 0, InnerCopyFlags(flags)))
+            plain->BlitConvert(destination, r.destX, r.destY, 0, 0, r.width, r.height, mode, ink, param, flags);
         return 1;
     }
 
@@ -36,8 +37,9 @@ BOOL cSurfaceImplementation::BlitConvert(cSurfaceImplementation* destination, in
         if (!converted) return 0;
         // Transparent pixels stay transparent: the temporary keys on the same colour.
         converted->SetTransparentColour(GetTransparentColour());
-        BlitConvert(converted.get(), 0, 0, r.srcX, r.srcY, r.width, r.height, BLIT_OPAQUE, 0, 0, InnerCopyFlags(flags));
-        converted->Blit(destination, r.destX, r.destY, 0, 0, r.width, r.height, mode, ink, param, flags);
+        if (BlitConvert(converted.get(), 0, 0, r.srcX, r.srcY, r.width, r.height, BLIT_OPAQUE, 0, 0,
+                        InnerCopyFlags(flags)))
+            converted->Blit(destination, r.destX, r.destY, 0, 0, r.width, r.height, mode, ink, param, flags);
         return 1;
     }
 

@@ -14,8 +14,9 @@ BOOL cSurfaceImplementation::BlitMix(cSurfaceImplementation* destination, int de
     if (IsCompressed()) {
         orv::TemporarySurface plain(CreateSimilar(r.width, r.height));
         if (!plain) return 0;
-        Blit(plain.get(), 0, 0, r.srcX, r.srcY, r.width, r.height, BLIT_OPAQUE, 0, 0, 0);
-        plain->BlitMix(destination, r.destX, r.destY, 0, 0, r.width, r.height, mode, function, user);
+        // A copy that failed holds undefined pixels: nothing is mixed from it, the result stays 1.
+        if (Blit(plain.get(), 0, 0, r.srcX, r.srcY, r.width, r.height, BLIT_OPAQUE, 0, 0, 0))
+            plain->BlitMix(destination, r.destX, r.destY, 0, 0, r.width, r.height, mode, function, user);
         return 1;
     }
 

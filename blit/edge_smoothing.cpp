@@ -50,8 +50,8 @@ void SmoothEdges(cSurfaceImplementation* source, cSurfaceImplementation* destina
     TemporarySurface plain(source->IsCompressed() ? source->CreateSimilar(source->width, source->height) : nullptr);
     cSurfaceImplementation* from = source;
     if (source->IsCompressed()) {
-        if (!plain) return;
-        source->Blit(plain.get(), 0, 0, 0, 0, source->width, source->height, BLIT_OPAQUE, 0, 0, 0);
+        if (!plain || !source->Blit(plain.get(), 0, 0, 0, 0, source->width, source->height, BLIT_OPAQUE, 0, 0, 0))
+            return;
         from = plain.get();
     }
     from->BlitCallback(destination, destX, destY, 0, 0, from->width, from->height, 3, 3, 1, 1, 1, 1, function, value);

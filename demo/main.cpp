@@ -1,46 +1,44 @@
 // The Orvane demo: what the library does, as a user sees it. It takes the folder to write its
-// output to as its argument and prints what it did.
+// output to as its argument, prints what it did and names the files it wrote.
 #include <stdio.h>
 #include <windows.h>
 
+#include "demo/report.h"
+#include "demo/scene.h"
 #include "orvane.h"
 
 namespace {
 
-void ReportSurfaces() {
-    static const int kDepths[] = {8, 15, 16, 24, 32};
-    static const char* kTypes[] = {"memory", "DIB section with context", "DIB section"};
-    static const int kTypeCodes[] = {0, 2, 3};
-    for (int t = 0; t < 3; ++t) {
-        for (int depth : kDepths) {
-            cSurfaceObject* prototype = nullptr;
-            BOOL exact = cSurfaceObject::GetSurfacePrototype(&prototype, depth, kTypeCodes[t], 0);
-            cSurfaceObject surface;
-            if (!exact || !surface.Create(64, 48, prototype)) {
-                printf("  %-26s %2d-bit: not available\n", kTypes[t], depth);
-                continue;
-            }
-            surface.SetPixel(10, 10, ORV_RGB(0x56, 0x34, 0x12));
-            OrvColour back = 0;
-            surface.GetPixel(10, 10, &back);
-            printf("  %-26s %2d-bit: 64x48, row step %5d, colour 563412 stored and read back as %06X\n", kTypes[t],
-                   depth, surface.GetRowStep(), ORV_RED(back) << 16 | ORV_GREEN(back) << 8 | ORV_BLUE(back));
+constexpr int kFrames = 8;
+
+// Composes the scene frame by frame on a DIB section and saves each frame.
+int RenderFrames(const char* out) {
+    demo::SceneAssets assets;
+    if (!demo::MakeAssets(&assets)) {
+        printf("could not make the demo's images\n");
+        return 1;
+    }
+    cSurfaceObject* prototype = nullptr;
+    cSurfaceObject::GetSurfacePrototype(&prototype, 32, 2, 0);
+    cSurfaceObject frame;
+    if (!frame.Create(320, 240, prototype)) {
+        printf("could not make the frame surface\n");
+        return 1;
+    }
+    for (int i = 0; i < kFrames; ++i) {
+        if (const char* failed = demo::DrawFrame(&frame, &assets, i, kFrames)) {
+            printf("frame %d: %s failed\n", i, failed);
+            return 1;
+        }
+        char name[MAX_PATH];
+        snprintf(name, sizeof name, "%s\\frame_%02d.bmp", out, i);
+        if (!frame.SaveBMP(name, 0)) {
+            printf("could not write %s (status %08X)\n", name, frame.status);
+            return 1;
         }
     }
-}
-
-void ReportPalettes() {
-    PaletteObject* palette = GetDefaultPaletteObject();
-    if (!palette) {
-        printf("  no default palette for this thread\n");
-        return;
-    }
-    const PALETTEENTRY& e = palette->entries[GetNearestPaletteIndex(palette, ORV_RGB(255, 128, 0))];
-    printf("  default palette: %d entries; nearest to FF8000 is %02X%02X%02X\n", palette->count, e.peRed,
-           e.peGreen, e.peBlue);
-    ReleasePalette(palette);
-    OrvColour window = GetSystemColour(COLOR_WINDOW);
-    printf("  system colour COLOR_WINDOW: %02X%02X%02X\n", ORV_RED(window), ORV_GREEN(window), ORV_BLUE(window));
+    printf("Wrote %d frames of the scene to %s (frame_00.bmp to frame_%02d.bmp)\n", kFrames, out, kFrames - 1);
+    return 0;
 }
 
 }  // namespace
@@ -49,9 +47,8 @@ int main(int argc, char** argv) {
     const char* out = argc > 1 ? argv[1] : ".";
     printf("Orvane demo (output folder %s)\n", out);
     printf("Library initialised by loading Orvane.dll; surfaces from the prototypes:\n");
-    ReportSurfaces();
+    demo::ReportSurfaces();
     printf("Palettes and system colours:\n");
-    ReportPalettes();
-    printf("Heap compacted: %d\n", CompactHeap(0, 0));
-    return 0;
+    demo::ReportPalettes();
+    return RenderFrames(out);
 }

@@ -1,4 +1,6 @@
 // cDCSurface: drawing straight onto a window's or the screen's device context.
+#include <new>
+
 #include "surface/gdi_surfaces.h"
 #include "surface/surface_destroy.h"
 
@@ -147,16 +149,30 @@ BOOL cDCSurface::FlipHorizontal(int, int, int, int) { return 0; }
 BOOL cDCSurface::FlipVertical(int, int, int, int) { return 0; }
 BOOL cDCSurface::FillRectIndex(int, int, int, int, uint32_t) { return 0; }
 BOOL cDCSurface::FillRect(int, int, int, int, OrvColour) { return 0; }
-int cDCSurface::TextOutW(int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
-int cDCSurface::TextOutA(int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
-int cDCSurface::DrawTextW(int, int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
-int cDCSurface::DrawTextA(int, int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
+int cDCSurface::TextOutW(const OrvChar16*, int, int, int, UINT, const RECT*, OrvColour, HFONT, int, uint32_t, uint32_t,
+                         uint32_t) {
+    return 0;
+}
+int cDCSurface::TextOutA(const char*, int, int, int, UINT, const RECT*, OrvColour, HFONT, int, uint32_t, uint32_t,
+                         uint32_t) {
+    return 0;
+}
+int cDCSurface::DrawTextW(const OrvChar16*, int, RECT*, UINT, OrvColour, HFONT, int, uint32_t, uint32_t, uint32_t, int,
+                          int, int) {
+    return 0;
+}
+int cDCSurface::DrawTextA(const char*, int, RECT*, UINT, OrvColour, HFONT, int, uint32_t, uint32_t, uint32_t, int, int,
+                          int) {
+    return 0;
+}
 BOOL cDCSurface::ReplaceColour(OrvColour, OrvColour) { return 0; }
 BOOL cDCSurface::SetLogPalette(const LOGPALETTE*, BOOL) { return 0; }
 int cDCSurface::GetLogPalette(LOGPALETTE*) { return 0; }
 int cDCSurface::ExtraOperation(int, int, int, int) { return 0; }
 
+// Never destroyed, like the error surface and the prototypes.
 cDCSurface* orv::WindowContextClass() {
-    static cDCSurface instance;
-    return &instance;
+    alignas(cDCSurface) static unsigned char storage[sizeof(cDCSurface)];
+    static cDCSurface* instance = new (storage) cDCSurface();
+    return instance;
 }

@@ -96,14 +96,20 @@ bool cDIBSectionSurface::MakeSection(cDIBSectionSurface* made, int w, int h, boo
     return true;
 }
 
-cSurfaceImplementation* cDIBSectionSurface::CreateSimilar(int w, int h) {
-    cDIBSectionSurface* made = new (std::nothrow) cDIBSectionSurface();
+template <class T>
+cSurfaceImplementation* cDIBSectionSurface::MakeSimilar(int w, int h, bool keepContext) {
+    T* made = new (std::nothrow) T();
     if (!made) return nullptr;
-    if (!MakeSection(made, w, h, false)) {
+    if (!MakeSection(made, w, h, keepContext)) {
         made->Release();
         return nullptr;
     }
+    if (keepContext) made->LoadColourTable();
     return made;
+}
+
+cSurfaceImplementation* cDIBSectionSurface::CreateSimilar(int w, int h) {
+    return MakeSimilar<cDIBSectionSurface>(w, h, false);
 }
 
 int cDIBSectionSurface::GetType() { return SURFACE_TYPE_DIBSECTION; }
@@ -229,24 +235,10 @@ BOOL cDIBSectionSurface::SetWindow(HWND w) {
 
 cSurfaceImplementation* cDIBDCSurface::DeletingDestructor(unsigned flags) { return orv::DestroySurface(this, flags); }
 
-cSurfaceImplementation* cDIBDCSurface::CreateSimilar(int w, int h) {
-    cDIBDCSurface* made = new (std::nothrow) cDIBDCSurface();
-    if (!made) return nullptr;
-    if (!MakeSection(made, w, h, true)) {
-        made->Release();
-        return nullptr;
-    }
-    made->LoadColourTable();
-    return made;
-}
+// The memory context stays for the surface's whole life, with the bitmap selected.
+cSurfaceImplementation* cDIBDCSurface::CreateSimilar(int w, int h) { return MakeSimilar<cDIBDCSurface>(w, h, true); }
 
 int cDIBDCSurface::GetType() { return SURFACE_TYPE_DIBDC; }
-
-void cDIBDCSurface::SetOrigin(int x, int y) {
-    originX = x;
-    originY = y;
-    if (memoryContext) SetWindowOrgEx(memoryContext, x, y, nullptr);
-}
 
 HDC cDIBDCSurface::GetDC() { return memoryContext; }
 void cDIBDCSurface::ReleaseDC(HDC) {}

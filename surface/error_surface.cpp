@@ -42,10 +42,22 @@ BOOL cErrorSurface::GetContentBounds(RECT*) { return 0; }
 BOOL cErrorSurface::FillRectIndex(int, int, int, int, uint32_t) { return 0; }
 BOOL cErrorSurface::FillRect(int, int, int, int, OrvColour) { return 0; }
 BOOL cErrorSurface::Rotate90(cSurfaceImplementation*, int) { return 0; }
-int cErrorSurface::TextOutW(int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
-int cErrorSurface::TextOutA(int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
-int cErrorSurface::DrawTextW(int, int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
-int cErrorSurface::DrawTextA(int, int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
+int cErrorSurface::TextOutW(const OrvChar16*, int, int, int, UINT, const RECT*, OrvColour, HFONT, int, uint32_t,
+                            uint32_t, uint32_t) {
+    return 0;
+}
+int cErrorSurface::TextOutA(const char*, int, int, int, UINT, const RECT*, OrvColour, HFONT, int, uint32_t, uint32_t,
+                            uint32_t) {
+    return 0;
+}
+int cErrorSurface::DrawTextW(const OrvChar16*, int, RECT*, UINT, OrvColour, HFONT, int, uint32_t, uint32_t, uint32_t,
+                             int, int, int) {
+    return 0;
+}
+int cErrorSurface::DrawTextA(const char*, int, RECT*, UINT, OrvColour, HFONT, int, uint32_t, uint32_t, uint32_t, int,
+                             int, int) {
+    return 0;
+}
 BOOL cErrorSurface::IsFullyTransparent() { return 0; }
 BOOL cErrorSurface::IsFullyOpaque() { return 0; }
 BOOL cErrorSurface::ReplaceColour(OrvColour, OrvColour) { return 0; }

@@ -53,10 +53,16 @@ public:
     BOOL FlipVertical(int x, int y, int width, int height) override;
     BOOL FillRectIndex(int x, int y, int width, int height, uint32_t value) override;
     BOOL FillRect(int x, int y, int width, int height, OrvColour colour) override;
-    int TextOutW(int, int, int, int, int, int, int, int, int, int, int, int) override;
-    int TextOutA(int, int, int, int, int, int, int, int, int, int, int, int) override;
-    int DrawTextW(int, int, int, int, int, int, int, int, int, int, int, int, int) override;
-    int DrawTextA(int, int, int, int, int, int, int, int, int, int, int, int, int) override;
+    int TextOutW(const OrvChar16* text, int length, int x, int y, UINT alignment, const RECT* clip, OrvColour colour,
+                 HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags) override;
+    int TextOutA(const char* text, int length, int x, int y, UINT alignment, const RECT* clip, OrvColour colour,
+                 HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags) override;
+    int DrawTextW(const OrvChar16* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font,
+                  int ignored, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
+                  int tabLength) override;
+    int DrawTextA(const char* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font, int ignored,
+                  uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
+                  int tabLength) override;
     BOOL ReplaceColour(OrvColour newColour, OrvColour oldColour) override;
     BOOL SetLogPalette(const LOGPALETTE* description, BOOL remap) override;
     int GetLogPalette(LOGPALETTE* destination) override;
@@ -111,17 +117,19 @@ protected:
     // Makes the DIB section for a new object of this class; keepContext leaves the memory
     // context alive with the bitmap selected.
     bool MakeSection(cDIBSectionSurface* made, int width, int height, bool keepContext);
+    template <class T>
+    cSurfaceImplementation* MakeSimilar(int width, int height, bool keepContext);
     void LoadColourTable();
 };
 
-// A DIB section that keeps its memory context for its whole life.
+// A DIB section that keeps its memory context for its whole life (so the inherited SetOrigin
+// applies the origin at once).
 class cDIBDCSurface : public cDIBSectionSurface {
 public:
     cDIBDCSurface() = default;
     cSurfaceImplementation* DeletingDestructor(unsigned flags) override;
     cSurfaceImplementation* CreateSimilar(int width, int height) override;
     int GetType() override;
-    void SetOrigin(int x, int y) override;
     HDC GetDC() override;
     void ReleaseDC(HDC dc) override;
 };

@@ -9,9 +9,12 @@
 
 namespace orv {
 
+// Never destroyed: at process exit the library is not shut down (other threads are gone and
+// GDI is going away), so a destructor releasing GDI-backed prototypes then would crash.
 PrototypeRegistry& Prototypes() {
-    static PrototypeRegistry registry;
-    return registry;
+    alignas(PrototypeRegistry) static unsigned char storage[sizeof(PrototypeRegistry)];
+    static PrototypeRegistry* registry = new (storage) PrototypeRegistry();
+    return *registry;
 }
 
 cSurfaceObject& DriverPrototype(int driverCode, int kind) {

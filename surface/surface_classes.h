@@ -34,10 +34,15 @@ public:
     BOOL InitPrototype(int depth) override;
 };
 
-// A packed device-independent bitmap in memory, never owned.
+// A packed device-independent bitmap in memory, never owned. A header it cannot use leaves it
+// with depth 0 and no pixels.
 class cDIBSurface : public cSurfaceImplementation {
 public:
     cDIBSurface(const BITMAPINFOHEADER* header, uint8_t* pixels, BOOL makePalette);
+    // For outside data: `extent` bytes are readable from the header on, and the colour table and
+    // (without a pixel pointer) the rows must lie inside them. Without readAlpha the fourth bytes
+    // of 32-bit pixels are not looked at (a bitmap about to be written).
+    cDIBSurface(const BITMAPINFOHEADER* header, size_t extent, uint8_t* pixels, BOOL makePalette, bool readAlpha);
     cSurfaceImplementation* DeletingDestructor(unsigned flags) override;
     cSurfaceImplementation* CreateSimilar(int width, int height) override;
     BOOL InitPrototype(int depth) override;
@@ -101,10 +106,16 @@ public:
     BOOL FillRectIndex(int x, int y, int width, int height, uint32_t value) override;
     BOOL FillRect(int x, int y, int width, int height, OrvColour colour) override;
     BOOL Rotate90(cSurfaceImplementation* destination, int direction) override;
-    int TextOutW(int, int, int, int, int, int, int, int, int, int, int, int) override;
-    int TextOutA(int, int, int, int, int, int, int, int, int, int, int, int) override;
-    int DrawTextW(int, int, int, int, int, int, int, int, int, int, int, int, int) override;
-    int DrawTextA(int, int, int, int, int, int, int, int, int, int, int, int, int) override;
+    int TextOutW(const OrvChar16* text, int length, int x, int y, UINT alignment, const RECT* clip, OrvColour colour,
+                 HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags) override;
+    int TextOutA(const char* text, int length, int x, int y, UINT alignment, const RECT* clip, OrvColour colour,
+                 HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags) override;
+    int DrawTextW(const OrvChar16* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font,
+                  int ignored, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
+                  int tabLength) override;
+    int DrawTextA(const char* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font, int ignored,
+                  uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
+                  int tabLength) override;
     BOOL IsFullyTransparent() override;
     BOOL IsFullyOpaque() override;
     BOOL ReplaceColour(OrvColour newColour, OrvColour oldColour) override;

@@ -1,22 +1,13 @@
-// Default bodies of the operations whose pixel work belongs to the stretch, rotation, drawing,
-// text and collision-mask code. Until that code is part of the library they report
-// failure (0) without touching anything, which is what callers already handle.
+// Default bodies of the operations whose pixel work belongs to the stretch and rotation code.
+// Until that code is part of the library they report failure (0) without touching anything,
+// which is what callers already handle.
 #include "orvane/surface.h"
 
-BOOL cSurfaceImplementation::MoveRect(int, int, int, int, int, int) { return 0; }
 BOOL cSurfaceImplementation::Stretch(cSurfaceImplementation*, int, int, int, int, int, int, int, int, int, uint32_t,
                                      uint32_t, uint32_t) {
     return 0;
 }
 BOOL cSurfaceImplementation::FlipHorizontal(int, int, int, int) { return 0; }
 BOOL cSurfaceImplementation::FlipVertical(int, int, int, int) { return 0; }
-BOOL cSurfaceImplementation::FillRectIndex(int, int, int, int, uint32_t) { return 0; }
-BOOL cSurfaceImplementation::FillRect(int, int, int, int, OrvColour) { return 0; }
 BOOL cSurfaceImplementation::Rotate(cSurfaceImplementation*, float, int, int, int) { return 0; }
 BOOL cSurfaceImplementation::Rotate90(cSurfaceImplementation*, int) { return 0; }
-int cSurfaceImplementation::TextOutW(int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
-int cSurfaceImplementation::TextOutA(int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
-int cSurfaceImplementation::DrawTextW(int, int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
-int cSurfaceImplementation::DrawTextA(int, int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
-BOOL cSurfaceImplementation::ReplaceColour(OrvColour, OrvColour) { return 0; }
-BOOL cSurfaceImplementation::BuildCollisionMask(CollisionMask*, uint32_t) { return 0; }

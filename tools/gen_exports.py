@@ -28,9 +28,17 @@ def parse(path):
 
 def main(table, dll_def, callers_def, test_inc):
     entries = parse(table)
+    ordinals_of = {}
+    for ordinal, name, _, _ in entries:
+        ordinals_of.setdefault(name, set()).add(ordinal)
+    # At an ordinal that two names share, the DLL exports the body of the name that is also
+    # exported elsewhere: the callers bind such a name at its lowest ordinal, so every ordinal
+    # it is listed at must reach that same body. Otherwise the first line wins.
     first_at = {}
     for ordinal, name, data, _ in entries:
-        first_at.setdefault(ordinal, (name, data))
+        held = first_at.get(ordinal)
+        if held is None or (len(ordinals_of[name]) > 1 and len(ordinals_of[held[0]]) == 1):
+            first_at[ordinal] = (name, data)
 
     # A name may serve several ordinals; ld needs a distinct export name for each extra one.
     exported_names = set()

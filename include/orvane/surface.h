@@ -9,6 +9,8 @@ class cSurfaceImplementation;
 class cSurfaceObject;
 struct CollisionMask;
 class CEffectEx;
+class CFillData;
+struct PolygonExArgs;
 
 // The block of implementation fields from width to routines that every pixel routine receives.
 struct SurfaceRoutines;
@@ -166,14 +168,17 @@ public:
     virtual BOOL FillRect(int x, int y, int width, int height, OrvColour colour);
     virtual BOOL Rotate(cSurfaceImplementation* destination, float angle, int a3, int a4, int a5);
     virtual BOOL Rotate90(cSurfaceImplementation* destination, int direction);
-    virtual int TextOutW(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11,
-                         int a12);
-    virtual int TextOutA(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11,
-                         int a12);
-    virtual int DrawTextW(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11,
-                          int a12, int a13);
-    virtual int DrawTextA(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11,
-                          int a12, int a13);
+    // Text through GDI on the implementation's device context (coordinates of that context).
+    virtual int TextOutW(const OrvChar16* text, int length, int x, int y, UINT alignment, const RECT* clip,
+                         OrvColour colour, HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags);
+    virtual int TextOutA(const char* text, int length, int x, int y, UINT alignment, const RECT* clip, OrvColour colour,
+                         HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags);
+    virtual int DrawTextW(const OrvChar16* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font,
+                          int ignored, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
+                          int tabLength);
+    virtual int DrawTextA(const char* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font,
+                          int ignored, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
+                          int tabLength);
     virtual BOOL IsFullyTransparent();
     virtual BOOL IsFullyOpaque();
     virtual BOOL ReplaceColour(OrvColour newColour, OrvColour oldColour);
@@ -327,6 +332,8 @@ public:
     void SetPixelIndexFast(int x, int y, uint32_t value);
     void SetPixelFast(int x, int y, OrvColour colour);
     BOOL TestOverlap(cSurfaceObject* other, int otherX, int otherY, int x, int y, int width, int height);
+    // The 1-bit collision mask of the pixels (orvane/masks.h); its size in bytes when mask is null.
+    int BuildCollisionMask(CollisionMask* mask, uint32_t options);
 
     // Transparency and alpha channel.
     void SetTransparentColour(OrvColour colour);
@@ -341,6 +348,66 @@ public:
     int GetAlphaRowStep();
     BOOL HasAlphaChannel();
     cSurfaceObject* CreateAlphaView();
+
+    // Fills, colour replacement and block moves (Fill* take logical coordinates, MoveRect pixel ones).
+    BOOL FillColour(OrvColour colour);
+    BOOL FillRGB(int red, int green, int blue);
+    BOOL FillRect(int x, int y, int width, int height, OrvColour colour);
+    BOOL FillRectRGB(int x, int y, int width, int height, int red, int green, int blue);
+    BOOL FillIndex(uint32_t value);
+    BOOL FillRectIndex(int x, int y, int width, int height, uint32_t value);
+    BOOL FillRectWith(int x, int y, int width, int height, CFillData* fill);
+    BOOL FillWith(CFillData* fill);
+    BOOL ReplaceColour(OrvColour newColour, OrvColour oldColour);
+    BOOL MoveRect(int destX, int destY, int srcX, int srcY, int width, int height);
+
+    // Shapes in logical coordinates. The plain forms draw a solid colour; the Ex forms paint a fill
+    // object and compose it through Blit (ignored stands where Blit has its mode).
+    BOOL DrawLine(int x1, int y1, int x2, int y2, int thickness, OrvColour colour);
+    BOOL DrawLineEx(int x1, int y1, int x2, int y2, int thickness, CFillData* fill, uint32_t flags, int ignored,
+                    uint32_t effect, uint32_t param);
+    BOOL DrawRect(int x1, int y1, int x2, int y2, OrvColour fillColour, int borderWidth, OrvColour borderColour,
+                  BOOL filled);
+    void DrawRectOutline(int x1, int y1, int x2, int y2, int borderWidth, OrvColour borderColour);
+    BOOL DrawRectEx(int x1, int y1, int x2, int y2, CFillData* interior, int borderWidth, CFillData* border,
+                    uint32_t flags, int ignored, uint32_t effect, uint32_t param, BOOL filled);
+    void DrawRectOutlineEx(int x1, int y1, int x2, int y2, int borderWidth, CFillData* border, uint32_t flags,
+                           int ignored, uint32_t effect, uint32_t param);
+    void FillRectEx(int x1, int y1, int x2, int y2, CFillData* interior, uint32_t flags, int ignored, uint32_t effect,
+                    uint32_t param);
+    BOOL DrawEllipse(int x1, int y1, int x2, int y2, OrvColour fillColour, int borderWidth, OrvColour borderColour,
+                     BOOL filled);
+    void DrawEllipseOutline(int x1, int y1, int x2, int y2, int borderWidth, OrvColour borderColour);
+    BOOL DrawEllipseEx(int x1, int y1, int x2, int y2, CFillData* interior, int borderWidth, CFillData* border,
+                       uint32_t flags, int ignored, uint32_t effect, uint32_t param, BOOL filled);
+    void DrawEllipseOutlineEx(int x1, int y1, int x2, int y2, int borderWidth, CFillData* border, uint32_t flags,
+                              int ignored, uint32_t effect, uint32_t param);
+    void FillEllipseEx(int x1, int y1, int x2, int y2, CFillData* interior, uint32_t flags, int ignored,
+                       uint32_t effect, uint32_t param);
+    BOOL DrawPolygon(const POINT* points, int count, OrvColour fillColour, int borderWidth, OrvColour borderColour,
+                     BOOL filled);
+    void DrawPolygonOutline(const POINT* points, int count, int borderWidth, OrvColour borderColour);
+    BOOL DrawPolygonEx(const PolygonExArgs* args);
+    void DrawPolygonOutlineEx(const POINT* points, int count, int borderWidth, CFillData* border, uint32_t flags,
+                              int ignored, uint32_t effect, uint32_t param);
+    void FillPolygonEx(const POINT* points, int count, CFillData* interior, uint32_t flags, int ignored,
+                       uint32_t effect, uint32_t param);
+    // The bounding box of the filled pixels is (left, top, right, bottom) in logical coordinates.
+    BOOL FloodFill(int x, int y, int* left, int* top, int* right, int* bottom, OrvColour colour, uint32_t flags,
+                   int tolerance, int ignored, uint32_t effect, uint32_t param);
+    BOOL FloodFill(int x, int y, OrvColour colour, uint32_t flags, int tolerance, int ignored, uint32_t effect,
+                   uint32_t param);
+
+    // Text, forwarded unchanged to the implementation (device-context coordinates).
+    int TextOutA(const char* text, int length, int x, int y, UINT alignment, const RECT* clip, OrvColour colour,
+                 HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags);
+    int TextOutW(const OrvChar16* text, int length, int x, int y, UINT alignment, const RECT* clip, OrvColour colour,
+                 HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags);
+    int DrawTextA(const char* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font, int ignored,
+                  uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin, int tabLength);
+    int DrawTextW(const OrvChar16* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font,
+                  int ignored, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
+                  int tabLength);
 
     // Palette.
     PaletteObject* GetPalette();
@@ -386,6 +453,26 @@ public:
     void OnBecomeDisplay();
     void OnDisplaySurfaceChanged(int value, cSurfaceObject* other);
     void OnObjectDestroyed(int value, int value2);
+
+    // Device contexts, DIB import and export, icons (flags: include/orvane/dib.h).
+    HDC GetDC();
+    void ReleaseDC(HDC dc);
+    HRGN ClipDeviceContext(HDC dc);
+    static int RestoreDeviceClip(HDC dc, HRGN region);
+    BOOL LoadDIB(const BITMAPINFOHEADER* header, void* pixels, uint32_t flags);
+    BOOL LoadDIBResource(HMODULE module, int number, uint32_t flags);
+    BOOL LoadDIBFile(HANDLE file, int size, uint32_t flags);
+    BOOL LoadBMP(const char* name, uint32_t flags);
+    BOOL LoadBMP(const OrvChar16* name, uint32_t flags);
+    BOOL ExportDIB(BITMAPINFOHEADER* info, void* pixels, uint32_t flags);
+    BOOL SaveDIB(HANDLE file, uint32_t flags);
+    BOOL SaveBMP(const char* name, uint32_t flags);
+    BOOL SaveBMP(const OrvChar16* name, uint32_t flags);
+    int GetDIBSize();
+    HICON CreateIcon(int width, int height, OrvColour transparentColour, const POINT* hotSpot);
+    static int CopyDeviceContext(HDC source, HDC destination, int sourceX, int sourceY, int destX, int destY,
+                                 int width, int height, int destWidth, int destHeight, BOOL pumpMessages,
+                                 BOOL keepAspect);
 
     // Library functions.
     static void InitLibrary();

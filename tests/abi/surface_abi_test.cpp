@@ -2,20 +2,15 @@
 // field layout must never move.
 #include <gtest/gtest.h>
 
+#include "vtable_slot.h"
+
 #include <cstring>
 
 #include "orvane/surface.h"
 
 namespace {
 
-// Under the Itanium C++ ABI (both builds) a pointer to a virtual member holds 1 + the slot's
-// byte offset in the table.
-template <class F>
-int SlotOf(F member) {
-    uintptr_t raw;
-    std::memcpy(&raw, &member, sizeof raw);
-    return static_cast<int>((raw - 1) / sizeof(void*));
-}
+using orv_test::SlotOf;
 
 TEST(SurfaceAbi, VirtualTableOrderIsFixed) {
     EXPECT_EQ(SlotOf(&cSurfaceImplementation::DeletingDestructor), 0);

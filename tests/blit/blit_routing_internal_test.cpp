@@ -180,6 +180,57 @@ TEST_F(BlitRouting, MixingRunsEntrySevenInTransparentModeAndEightOtherwise) {
     EXPECT_TRUE(Calls().empty());
 }
 
+OrvColour ORVANE_CDECL Centre(const OrvColour* d, const OrvColour*, uint32_t) { return d[4]; }
+
+// A temporary whose copy failed holds undefined pixels: nothing is drawn from it. The blits
+// between depths and the mixing blit still report 1; the neighbourhood blit reports 0.
+TEST_F(BlitRouting, NothingIsDrawnFromATemporaryWhoseCopyFailed) {
+    SurfaceRoutines noCopy = *RecordingCompressedTable(ORV_FORMAT_24);
+    noCopy.opaqueCopy = nullptr;
+    Owned<CompressedSurface> packed = MakeCompressed<CompressedSurface>(24, 10, 8);
+    packed->routines = &noCopy;
+    Owned<> same = MakeSurface(24, 12, 10);
+    EXPECT_EQ(packed->Blit(destination.get(), 0, 3, 1, 1, 5, 2, 0, 0, 0, 0), 1) << "unpacking failed";
+    EXPECT_EQ(packed->BlitMix(same.get(), 0, 0, 0, 0, 2, 2, 1, KeepDestination, 0), 1) << "unpacking failed";
+    EXPECT_EQ(packed->BlitCallback(same.get(), 0, 0, 0, 0, 2, 2, 3, 3, 1, 1, 1, 1, Centre, 0), 0);
+    EXPECT_TRUE(Calls().empty());
+
+    SurfaceRoutines noConvert = *RecordingTable(ORV_FORMAT_24);
+    noConvert.convert = nullptr;
+    Owned<> source = MakeSurface(24, 10, 8);
+    source->routines = &noConvert;
+    EXPECT_EQ(source->Blit(destination.get(), 0, 3, 1, 1, 5, 2, 1, 0, 0, 0), 1) << "conversion into the temporary";
+    EXPECT_TRUE(Calls().empty());
+
+    // The neighbourhood blit reads a copy of the destination; without it nothing is written.
+    SurfaceRoutines destinationNoCopy = *RecordingTable(ORV_FORMAT_24);
+    destinationNoCopy.opaqueCopy = nullptr;
+    Owned<> plain = MakeSurface(24, 4, 4);
+    same->routines = &destinationNoCopy;
+    same->SetPixel(1, 1, ORV_RGB(1, 2, 3));
+    EXPECT_EQ(plain->BlitCallback(same.get(), 0, 0, 0, 0, 2, 2, 3, 3, 1, 1, 1, 1, Centre, 0), 0);
+    OrvColour c = 0;
+    EXPECT_TRUE(same->GetPixel(1, 1, &c));
+    EXPECT_EQ(c, ORV_RGB(1, 2, 3));
+    same->routines = RecordingTable(ORV_FORMAT_24);
+}
+
+// When the destination's alpha plane cannot be made the colour copy keeps its result.
+TEST_F(BlitRouting, AlphaCopyIsSkippedWhenTheDestinationPlaneCannotBeMade) {
+    Owned<> source = MakeSurface(32, 4, 4), target = MakeSurface(32, 4, 4);
+    ASSERT_NE(source->CreateAlphaBuffer(), nullptr);
+    source->SetPixel(0, 0, ORV_RGB(9, 8, 7));
+    // A height whose alpha plane exceeds any allocation; the clip rectangle still says 4 rows.
+    const int height = target->height;
+    target->height = 0x7FFFFFFF;
+    EXPECT_EQ(source->Blit(target.get(), 0, 0, 0, 0, 4, 4, BLIT_OPAQUE, 0, 0, BLIT_COPYALPHA), 1);
+    EXPECT_EQ(target->alphaBase, nullptr);
+    target->height = height;
+    OrvColour c = 0;
+    EXPECT_TRUE(target->GetPixel(0, 0, &c));
+    EXPECT_EQ(c, ORV_RGB(9, 8, 7));
+}
+
 TEST_F(BlitRouting, LocksOfConversionsAndMixing) {
     struct Case {
         const char* what;

@@ -2,6 +2,8 @@
 // exported table is the one live objects use.
 #include <gtest/gtest.h>
 
+#include "vtable_slot.h"
+
 #include <cstring>
 
 #include "orvane/effects.h"
@@ -11,14 +13,7 @@
 
 namespace {
 
-// Under the Itanium C++ ABI (both builds) a pointer to a virtual member holds 1 + the slot's
-// byte offset in the table.
-template <class F>
-int SlotOf(F member) {
-    uintptr_t raw;
-    std::memcpy(&raw, &member, sizeof raw);
-    return static_cast<int>((raw - 1) / sizeof(void*));
-}
+using orv_test::SlotOf;
 
 TEST(EffectVtable, OrderIsFixed) {
     EXPECT_EQ(SlotOf(&CEffectEx::DeletingDestructor), 0);

@@ -268,3 +268,33 @@ TEST(SurfaceContent, BoundsCoverWhatDiffersFromTheTransparentValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SurfaceContent, CropToContentKeepsWhatIsShownWithItsAlpha) {
+    cSurfaceObject* prototype = nullptr;
+    cSurfaceObject::GetSurfacePrototype(&prototype, 32, 0, 0);
+    cSurfaceObject s;
+    ASSERT_NE(s.Create(12, 9, prototype), nullptr);
+    ASSERT_NE(s.CreateAlphaChannel(), nullptr);
+    s.SetPixel(3, 2, 0x00112233);
+    s.GetAlphaChannel()[2 * s.GetAlphaRowStep() + 3] = 200;
+    s.SetPixel(7, 5, 0x00445566);
+    s.GetAlphaChannel()[5 * s.GetAlphaRowStep() + 7] = 255;
+    RECT box;
+    ASSERT_TRUE(s.CropToContent(&box));
+    EXPECT_EQ(box.left, 3);
+    EXPECT_EQ(box.bottom, 6);
+    EXPECT_EQ(s.GetWidth(), 5);
+    EXPECT_EQ(s.GetHeight(), 4);
+    OrvColour c = 0;
+    ASSERT_TRUE(s.GetPixel(0, 0, &c));
+    EXPECT_EQ(c, 0x00112233u);
+    ASSERT_TRUE(s.GetPixel(4, 3, &c));
+    EXPECT_EQ(c, 0x00445566u);
+    ASSERT_TRUE(s.HasAlphaChannel());
+    EXPECT_EQ(s.GetAlphaChannel()[0], 200);
+    EXPECT_FALSE(s.CropToContent()) << "already cropped: nothing to do";
+}
+
+}  // namespace
