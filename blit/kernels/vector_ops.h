@@ -1,7 +1,8 @@
 // The vector operations the row kernels are written with, one struct per processor level:
 // Sse2Ops (128 bits, the build's baseline), Ssse3Ops (adds byte shuffles and the byte
 // multiply-add) and Avx2Ops (256 bits). The row kernels are templates over these; each level's
-// unit compiles them with its own target attribute (vector_level.inc).
+// unit (level_kernels_sse2.cpp, _ssse3.cpp, _avx2.cpp) compiles them with its own target
+// attribute.
 //
 // 256-bit operations work within each 128-bit half, like the 128-bit ones on each half: a widen
 // followed by the matching pack gives the lanes back in order at every width.
