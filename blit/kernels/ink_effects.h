@@ -1,9 +1,9 @@
 // The ink effects 1-12 of one pixel format, as five tables indexed by ink number: setup (once per
-// call), pixel operation (transparent copies with an alpha plane), row operation (opaque
-// copies), transparent-row operation (transparent copies without an alpha plane) and
-// constant-run operation (the skipped runs of compressed sources in opaque copies). Slots 0, 7 and 13 are
-// null: ink 0 is the plain copy, ink 13 is decoded into 0 or 1 before the kernels, and ink 7 has
-// no effect, so callers refuse it before they look a routine up.
+// call), pixel operation (transparent copies with an alpha plane, and from compressed sources),
+// row operation (opaque copies), transparent-row operation (transparent copies without an
+// alpha plane) and constant-run operation (the skipped runs of compressed sources in opaque
+// copies). Slots 0, 7 and 13 are null: ink 0 is the plain copy, ink 13 is decoded into 0 or 1
+// before the kernels, and ink 7 has no effect, so callers refuse it before they look a routine up.
 #pragma once
 
 #include "blit/kernels/colour_space.h"
