@@ -1,6 +1,6 @@
 // The compressed image form as it arrives from outside: the validator first, then every copy
-// kernel of the compressed tables on whatever it accepts, into a destination whose last row
-// ends its allocation.
+// kernel of the compressed tables on whatever it accepts, scalar and vector, into a destination
+// whose last row ends its allocation.
 //
 // Input: format index, width - 1, height - 1, a selector byte (entry, ink, clipping, alpha),
 // then the compressed data itself.
@@ -58,9 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     const int ink = 1 + (selector >> 3) % 12;  // 1-12; 7 has no routines and must draw nothing
     const uint32_t param = 0x40FF00FFu;
     const SurfaceRoutines* r = source.routines;
-    r->transparentCopy(&destination, 0, 0, &source, srcX, srcY, w, h);
-    r->opaqueCopy(&destination, 0, 0, &source, srcX, srcY, w, h);
-    r->transparentInk(&destination, 0, 0, &source, srcX, srcY, w, h, ink, param);
-    r->opaqueInk(&destination, 0, 0, &source, srcX, srcY, w, h, ink, param);
+    // The scalar kernels, then the widest processor variant.
+    for (uint32_t flags : {0u, SURFACE_FLAG_MMX | SURFACE_FLAG_SSE | SURFACE_FLAG_SSE2}) {
+        destination.flags = flags;
+        r->transparentCopy(&destination, 0, 0, &source, srcX, srcY, w, h);
+        r->opaqueCopy(&destination, 0, 0, &source, srcX, srcY, w, h);
+        r->transparentInk(&destination, 0, 0, &source, srcX, srcY, w, h, ink, param);
+        r->opaqueInk(&destination, 0, 0, &source, srcX, srcY, w, h, ink, param);
+    }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "orvane/surface.h"
 #include "orvane/dib.h"
 #include "orvane/effects.h"
+#include "orvane/stretch.h"
 #include "orvane/fills.h"
 #include "orvane/banks.h"
 #include "orvane/window.h"

@@ -40,17 +40,40 @@ inline uint32_t RunPixel(bool copied, const uint8_t* pixels, int i, uint32_t tra
     return copied ? KernelPixel<F>::LoadStored(pixels + static_cast<size_t>(i) * F::kBytes) : transparent;
 }
 
+// One row of a transparent copy without an alpha plane: the copied pixels of row y that lie in
+// [from, to), written from destination (the place of pixel `from`) on. The processor variants
+// replace this, never the row walking.
+using CompressedRowFn = void (*)(uint8_t* destination, const uint8_t* data, int y, int rowWidth, int from, int to);
+
+template <class F>
+void CompressedKeyedRow(uint8_t* destination, const uint8_t* data, int y, int rowWidth, int from, int to) {
+    ForEachRun(data, y, rowWidth, F::kBytes, from, to, [&](bool copied, int offset, int count, const uint8_t* pixels) {
+        if (copied) {
+            memcpy(destination + static_cast<intptr_t>(offset) * F::kBytes, pixels,
+                   static_cast<size_t>(count) * F::kBytes);
+        }
+    });
+}
+
+// The row function of a format for a destination's processor flags.
+CompressedRowFn CompressedKeyedRowFor(int formatIndex, uint32_t flags);
+
 template <class F>
 void ORVANE_CDECL CompressedTransparentCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source,
                                             int srcX, int srcY, int width, int height) {
+    if (width <= 0 || height <= 0 || !source->firstRow) return;
+    if (!source->alphaFirstRow) {
+        const CompressedRowFn row = CompressedKeyedRowFor(F::kIndex, destination->flags);
+        uint8_t* d = destination->firstRow + static_cast<intptr_t>(destY) * destination->rowStep +
+                     static_cast<intptr_t>(destX) * F::kBytes;
+        for (int y = 0; y < height; ++y, d += destination->rowStep)
+            row(d, source->firstRow, srcY + y, source->width, srcX, srcX + width);
+        return;
+    }
     const uint32_t transparent = KernelPixel<F>::Value(source->transparentPixel);
     const AlphaContext alpha = {EntriesOf(source->palette), destination->palette};
     ForEachCompressedRun<F>(destination, destX, destY, source, srcX, srcY, width, height,
                             [&](uint8_t* d, const uint8_t* a, bool copied, int count, const uint8_t* pixels) {
-                                if (!a) {
-                                    if (copied) memcpy(d, pixels, static_cast<size_t>(count) * F::kBytes);
-                                    return;
-                                }
                                 for (int i = 0; i < count; ++i, d += F::kBytes) {
                                     AlphaPixel<F>(d, RunPixel<F>(copied, pixels, i, transparent), a[i], &alpha);
                                 }

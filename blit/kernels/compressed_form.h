@@ -117,15 +117,26 @@ uint32_t ORVANE_CDECL WriteCompressed(const PixelInfo* info, uint8_t* output, ui
     return static_cast<uint32_t>(sizes.total);
 }
 
+// Where row y's run bytes and copied pixels start.
+struct CompressedRow {
+    const uint8_t* runs;
+    const uint8_t* pixels;
+};
+inline CompressedRow CompressedRowOf(const uint8_t* data, int y) {
+    const uint8_t* records = data + kCompressedHeaderBytes;
+    return {records + LoadWord(records + kCompressedRecordBytes * y),
+            records + LoadWord(records + kCompressedRecordBytes * y + 4)};
+}
+
 // Walks the runs of row y of compressed data that lie in [from, to) of a row of rowWidth
 // pixels: visit(copied, offset from `from`, count, pixel bytes of the first visible pixel or
 // null). Stops when the runs reach the block's end or the width, also on data whose counts
 // would run past the width, and after at most rowWidth pairs.
 template <class Visit>
 void ForEachRun(const uint8_t* data, int y, int rowWidth, int bytesPerPixel, int from, int to, Visit&& visit) {
-    const uint8_t* records = data + kCompressedHeaderBytes;
-    const uint8_t* runs = records + LoadWord(records + kCompressedRecordBytes * y);
-    const uint8_t* pixels = records + LoadWord(records + kCompressedRecordBytes * y + 4);
+    const CompressedRow row = CompressedRowOf(data, y);
+    const uint8_t* runs = row.runs;
+    const uint8_t* pixels = row.pixels;
     if (to > rowWidth) to = rowWidth;
     auto emit = [&](bool copied, int start, int count, const uint8_t* p) {
         int begin = start < from ? from : start;

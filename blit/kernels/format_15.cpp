@@ -5,6 +5,5 @@
 namespace orv {
 
 constinit const SurfaceRoutines kFormat15Routines = kernels::MakePlainRoutines<Format15>();
-constinit const kernels::InkEffectTable kFormat15Inks = kernels::MakeInkTable<Format15>();
 
 }  // namespace orv

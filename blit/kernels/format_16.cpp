@@ -5,6 +5,5 @@
 namespace orv {
 
 constinit const SurfaceRoutines kFormat16Routines = kernels::MakePlainRoutines<Format16>();
-constinit const kernels::InkEffectTable kFormat16Inks = kernels::MakeInkTable<Format16>();
 
 }  // namespace orv

@@ -5,6 +5,5 @@
 namespace orv {
 
 constinit const SurfaceRoutines kFormat24Routines = kernels::MakePlainRoutines<Format24>();
-constinit const kernels::InkEffectTable kFormat24Inks = kernels::MakeInkTable<Format24>();
 
 }  // namespace orv

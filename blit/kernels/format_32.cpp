@@ -5,6 +5,5 @@
 namespace orv {
 
 constinit const SurfaceRoutines kFormat32Routines = kernels::MakePlainRoutines<Format32>();
-constinit const kernels::InkEffectTable kFormat32Inks = kernels::MakeInkTable<Format32>();
 
 }  // namespace orv

@@ -5,6 +5,5 @@
 namespace orv {
 
 constinit const SurfaceRoutines kFormat8Routines = kernels::MakePlainRoutines<Format8>();
-constinit const kernels::InkEffectTable kFormat8Inks = kernels::MakeInkTable<Format8>();
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "blit/kernels/colour_space.h"
+#include "blit/kernels/row_cursor.h"
 
 namespace orv::kernels {
 
@@ -54,6 +55,10 @@ void ConvertRow(const ConvertContext* c, uint8_t* d, const uint8_t* s, int count
     }
 }
 
+// The row converters of a source format for a destination's processor flags, indexed by the
+// destination's format index.
+const ConvertRowFn* ConvertRowsFor(int sourceFormatIndex, uint32_t flags);
+
 template <class S>
 inline constexpr ConvertRowFn kConvertRows[ORV_FORMAT_COUNT] = {
     ConvertRow<S, Format8>,  ConvertRow<S, Format15>, ConvertRow<S, Format16>,
@@ -68,12 +73,15 @@ void ORVANE_CDECL ConvertBlock(const PixelInfo* destination, int destX, int dest
     if (width <= 0 || height <= 0) return;
     const int to = destination->formatIndex;
     if (to < 0 || to >= ORV_FORMAT_COUNT || to == S::kIndex) return;
-    const ConvertRowFn convert = kConvertRows<S>[to];
     const ConvertContext context = {EntriesOf(source->palette), destination->palette};
     uint8_t* d = destination->firstRow + static_cast<intptr_t>(destY) * destination->rowStep +
                  static_cast<intptr_t>(destX) * destination->bytesPerPixel;
     const uint8_t* s =
         source->firstRow + static_cast<intptr_t>(srcY) * source->rowStep + static_cast<intptr_t>(srcX) * S::kBytes;
+    // Blocks that share bytes take the scalar order (the wider of the two pixel sizes bounds both).
+    const int widest = destination->bytesPerPixel > S::kBytes ? destination->bytesPerPixel : S::kBytes;
+    const bool overlap = BlocksOverlap(d, destination->rowStep, s, source->rowStep, width, height, widest);
+    const ConvertRowFn convert = ConvertRowsFor(S::kIndex, overlap ? 0 : destination->flags)[to];
     for (int row = 0; row < height; ++row, d += destination->rowStep, s += source->rowStep) {
         convert(&context, d, s, width);
     }

@@ -25,18 +25,18 @@ inline void InkAlphaPixel(uint8_t* d, uint32_t s, uint32_t a, InkPixelFn op, con
     AlphaPixel<F>(d, op(ink, s, KernelPixel<F>::LoadStored(d)), a, alpha);
 }
 
-// Entry 4: every source pixel that is not transparent goes through the pixel operation.
+// Entry 4: every source pixel that is not transparent goes through the effect.
 template <class F>
 void ORVANE_CDECL TransparentInkCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source,
                                      int srcX, int srcY, int width, int height, int ink, uint32_t param) {
     using K = KernelPixel<F>;
     if (width <= 0 || height <= 0) return;
-    const InkEffectTable* table = InkEffects(F::kIndex, destination->flags);
+    RowCursor at(destination, destX, destY, source, srcX, srcY, F::kBytes);
+    const InkEffectTable* table = InkEffects(F::kIndex, at.VariantFlags(destination->flags, width, height, F::kBytes));
     InkContext context;
     if (!PrepareInk(table, ink, param, destination, source, &context)) return;
-    const InkPixelFn op = table->pixel[ink];
-    RowCursor at(destination, destX, destY, source, srcX, srcY, F::kBytes);
     if (at.alpha) {
+        const InkPixelFn op = table->pixel[ink];
         const AlphaContext alpha = {EntriesOf(source->palette), destination->palette};
         for (int row = 0; row < height; ++row, at.Next()) {
             uint8_t* d = at.destination;
@@ -46,15 +46,8 @@ void ORVANE_CDECL TransparentInkCopy(const PixelInfo* destination, int destX, in
             }
         }
     } else {
-        const uint32_t transparent = K::Value(source->transparentPixel);
-        for (int row = 0; row < height; ++row, at.Next()) {
-            uint8_t* d = at.destination;
-            const uint8_t* s = at.source;
-            for (int i = 0; i < width; ++i, d += F::kBytes, s += F::kBytes) {
-                const uint32_t v = K::LoadStored(s);
-                if (K::Value(v) != transparent) K::StoreStored(d, op(&context, v, K::LoadStored(d)));
-            }
-        }
+        const InkRowFn transparentRow = table->transparentRow[ink];
+        for (int row = 0; row < height; ++row, at.Next()) transparentRow(&context, at.source, at.destination, width);
     }
 }
 
@@ -64,11 +57,11 @@ template <class F>
 void ORVANE_CDECL OpaqueInkCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source, int srcX,
                                 int srcY, int width, int height, int ink, uint32_t param) {
     if (width <= 0 || height <= 0) return;
-    const InkEffectTable* table = InkEffects(F::kIndex, destination->flags);
+    RowCursor at(destination, destX, destY, source, srcX, srcY, F::kBytes);
+    const InkEffectTable* table = InkEffects(F::kIndex, at.VariantFlags(destination->flags, width, height, F::kBytes));
     InkContext context;
     if (!PrepareInk(table, ink, param, destination, source, &context)) return;
     const InkRowFn rowOperation = table->row[ink];
-    RowCursor at(destination, destX, destY, source, srcX, srcY, F::kBytes);
     for (int row = 0; row < height; ++row, at.Next()) rowOperation(&context, at.source, at.destination, width);
 }
 

@@ -1,8 +1,9 @@
-// The ink effects 1-12 of one pixel format, as four tables indexed by ink number: setup (once per
-// call), pixel operation (transparent copies), row operation (opaque copies) and constant-run
-// operation (the skipped runs of compressed sources in opaque copies). Slots 0, 7 and 13 are
-// null: ink 0 is the plain copy, ink 13 is decoded into 0 or 1 before the kernels, and ink 7 has
-// no effect, so callers refuse it before they look a routine up.
+// The ink effects 1-12 of one pixel format, as five tables indexed by ink number: setup (once per
+// call), pixel operation (transparent copies with an alpha plane, and from compressed sources),
+// row operation (opaque copies), transparent-row operation (transparent copies without an
+// alpha plane) and constant-run operation (the skipped runs of compressed sources in opaque
+// copies). Slots 0, 7 and 13 are null: ink 0 is the plain copy, ink 13 is decoded into 0 or 1
+// before the kernels, and ink 7 has no effect, so callers refuse it before they look a routine up.
 #pragma once
 
 #include "blit/kernels/colour_space.h"
@@ -31,11 +32,12 @@ struct InkEffectTable {
     InkSetupFn setup[INK_COUNT];
     InkPixelFn pixel[INK_COUNT];
     InkRowFn row[INK_COUNT];
+    InkRowFn transparentRow[INK_COUNT];  // skips source pixels equal to the context's sourceValue
     InkRunFn run[INK_COUNT];
 };
 
 // The table of a format index 0-4 for a destination's processor flags; null for other indices.
-// The processor variant differs only in speed: every table gives the same results.
+// The processor variants differ only in speed: every table gives the same results.
 const InkEffectTable* InkEffects(int formatIndex, uint32_t flags);
 
 // The operations. Each works on stored pixel values (the whole 32-bit word at 32 bits).
@@ -215,6 +217,15 @@ void InkRow(const InkContext* c, const uint8_t* s, uint8_t* d, int count) {
 }
 
 template <class F, class Op>
+void InkTransparentRow(const InkContext* c, const uint8_t* s, uint8_t* d, int count) {
+    using K = KernelPixel<F>;
+    for (int i = 0; i < count; ++i, s += F::kBytes, d += F::kBytes) {
+        const uint32_t v = K::LoadStored(s);
+        if (K::Value(v) != c->sourceValue) K::StoreStored(d, Op::template Apply<F>(c, v, K::LoadStored(d)));
+    }
+}
+
+template <class F, class Op>
 void InkRun(const InkContext* c, uint8_t* d, int count) {
     using K = KernelPixel<F>;
     if constexpr (!(F::kIndexed && Op::kOpaqueIndexedIsEmpty)) {
@@ -232,6 +243,7 @@ constexpr InkEffectTable MakeInkTable() {
         t.setup[ink] = InkSetup<F, Op>;
         t.pixel[ink] = InkPixel<F, Op>;
         t.row[ink] = InkRow<F, Op>;
+        t.transparentRow[ink] = InkTransparentRow<F, Op>;
         t.run[ink] = InkRun<F, Op>;
     };
     put(INK_SEMITRANSPARENT, InkSemiTransparent{});

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "blit/kernels/level_kernels.h"
 #include "blit/kernels/row_cursor.h"
 
 namespace orv {
@@ -9,6 +10,12 @@ namespace orv {
 void MoveRow(uint8_t* destination, const uint8_t* source, size_t n) { memmove(destination, source, n); }
 
 namespace kernels {
+
+void MoveBlock(uint8_t* destination, intptr_t destinationStep, const uint8_t* source, intptr_t sourceStep, size_t n,
+               int rows) {
+    for (int row = 0; row < rows; ++row, destination += destinationStep, source += sourceStep)
+        MoveRow(destination, source, n);
+}
 
 void ORVANE_CDECL OpaqueCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source, int srcX,
                              int srcY, int width, int height) {
@@ -24,11 +31,8 @@ void ORVANE_CDECL OpaqueCopy(const PixelInfo* destination, int destX, int destY,
         at.destinationStep = -at.destinationStep;
         at.sourceStep = -at.sourceStep;
     }
-    for (int row = 0; row < height; ++row) {
-        MoveRow(at.destination, at.source, rowBytes);
-        at.destination += at.destinationStep;
-        at.source += at.sourceStep;
-    }
+    KernelsFor(destination->flags)
+        .moveBlock(at.destination, at.destinationStep, at.source, at.sourceStep, rowBytes, height);
 }
 
 }  // namespace kernels

@@ -10,15 +10,4 @@ const SurfaceRoutines* PlainRoutines(int formatIndex) {
     return kTables[formatIndex];
 }
 
-namespace kernels {
-
-const InkEffectTable* InkEffects(int formatIndex, uint32_t) {
-    static const InkEffectTable* const kTables[ORV_FORMAT_COUNT] = {
-        &kFormat8Inks, &kFormat15Inks, &kFormat16Inks, &kFormat24Inks, &kFormat32Inks,
-    };
-    if (formatIndex < 0 || formatIndex >= ORV_FORMAT_COUNT) return nullptr;
-    return kTables[formatIndex];
-}
-
-}  // namespace kernels
 }  // namespace orv

@@ -1,5 +1,4 @@
-// The per-format routine tables that every implementation points at (its `routines` field), and
-// the ink-effect tables that the effect copies look up.
+// The per-format routine tables that every implementation points at (its `routines` field).
 #pragma once
 
 #include "blit/kernels/ink_effects.h"
@@ -16,11 +15,5 @@ extern const SurfaceRoutines kFormat15Routines;
 extern const SurfaceRoutines kFormat16Routines;
 extern const SurfaceRoutines kFormat24Routines;
 extern const SurfaceRoutines kFormat32Routines;
-
-extern const kernels::InkEffectTable kFormat8Inks;
-extern const kernels::InkEffectTable kFormat15Inks;
-extern const kernels::InkEffectTable kFormat16Inks;
-extern const kernels::InkEffectTable kFormat24Inks;
-extern const kernels::InkEffectTable kFormat32Inks;
 
 }  // namespace orv

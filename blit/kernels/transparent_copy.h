@@ -47,18 +47,20 @@ void AlphaRow(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int count, con
 template <class F>
 inline constexpr TransparentRowKernels kScalarTransparentRows = {KeyedRow<F>, AlphaRow<F>};
 
-// The row kernels for a destination's processor flags (the scalar reference for now).
+// The row kernels of a format for a destination's processor flags.
+const TransparentRowKernels& TransparentRowsFor(int formatIndex, uint32_t flags);
 template <class F>
-const TransparentRowKernels& TransparentRowsFor(uint32_t) {
-    return kScalarTransparentRows<F>;
+const TransparentRowKernels& TransparentRowsFor(uint32_t flags) {
+    return TransparentRowsFor(F::kIndex, flags);
 }
 
 template <class F>
 void ORVANE_CDECL TransparentCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source, int srcX,
                                   int srcY, int width, int height) {
     if (width <= 0 || height <= 0) return;
-    const TransparentRowKernels& rows = TransparentRowsFor<F>(destination->flags);
     RowCursor at(destination, destX, destY, source, srcX, srcY, F::kBytes);
+    const TransparentRowKernels& rows =
+        TransparentRowsFor<F>(at.VariantFlags(destination->flags, width, height, F::kBytes));
     if (at.alpha) {
         const AlphaContext context = {EntriesOf(source->palette), destination->palette};
         for (int row = 0; row < height; ++row, at.Next())

@@ -441,6 +441,16 @@ public:
                       int kernelWidth, int kernelHeight, int centreX, int centreY, BlitNeighbourhoodFunction function,
                       uint32_t user);
 
+    // Stretches (flags: the STRETCH_ family, orvane/stretch.h). Destination coordinates are
+    // logical ones of the destination object, source coordinates logical ones of this object.
+    BOOL Stretch(cSurfaceObject* destination, int destX, int destY, int destWidth, int destHeight, int srcX, int srcY,
+                 int srcWidth, int srcHeight, int mode, uint32_t effect, uint32_t param, uint32_t flags);
+    // The whole source.
+    BOOL Stretch(cSurfaceObject* destination, int destX, int destY, int destWidth, int destHeight, int mode,
+                 uint32_t effect, uint32_t param, uint32_t flags);
+    // The whole source onto the whole destination, opaque, no effect.
+    BOOL Stretch(cSurfaceObject* destination, uint32_t flags);
+
     // Rotation and mirroring (orvane/rotation.h). Angles are in degrees, counter-clockwise on screen.
     BOOL FlipHorizontal(int x, int y, int width, int height);  // logical rectangle
     BOOL FlipHorizontal();                                     // the whole surface

@@ -170,8 +170,8 @@ TEST(BlitPixels, CopyAlphaCreatesTheDestinationPlaneInOpaqueModeOnly) {
     }
 }
 
-// Assignment and CopyFrom at the source's size copy pixels and alpha plane; a copy at another
-// size needs the stretch, which is not part of the library yet, and fails cleanly.
+// Assignment and CopyFrom at the source's size copy pixels and alpha plane (copies at another
+// size are stretches: stretch_nearest_test.cpp).
 TEST(BlitPixels, CopiesOfWholeSurfaces) {
     Image source(32, 3, 2);
     for (int y = 0; y < 2; ++y)
@@ -196,12 +196,6 @@ TEST(BlitPixels, CopiesOfWholeSurfaces) {
         ASSERT_TRUE(copy->HasAlphaChannel());
         EXPECT_EQ(copy->GetAlphaChannel()[1], 77);
     }
-
-    cSurfaceObject resized;
-    resized = source.s;
-    EXPECT_EQ(resized.CopyFrom(&source.s, 6, 4), nullptr);
-    EXPECT_FALSE(resized.IsValid()) << "the earlier implementation is released, nothing replaces it";
-    EXPECT_EQ(resized.status, SURFACE_ERR_NOMEM);
 }
 
 }  // namespace

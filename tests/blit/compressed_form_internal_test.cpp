@@ -5,12 +5,15 @@
 
 #include "blit/kernels/compressed_form.h"
 #include "blit/kernels/routine_tables.h"
+#include "blit/kernel_levels.h"
 #include "blit/kernel_reference.h"
 #include "surface/surface_classes.h"
 
 namespace {
 
 using namespace kref;
+using namespace klevels;
+using CompressedFormLevels = LevelTest;
 
 uint32_t Word(const std::vector<uint8_t>& data, size_t at) {
     uint32_t v;
@@ -177,10 +180,11 @@ const int kInks[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12};
 
 // Every copy entry from a compressed source, clipped to a block inside the image, against the
 // reference applied to the image the form holds.
-TEST(CompressedForm, CopiesFromCompressedSourcesMatchTheReference) {
+// Every processor level, against the reference and against the scalar kernels.
+TEST_F(CompressedFormLevels, CopiesFromCompressedSourcesMatchTheReference) {
     uint32_t seed = 900;
     for (int f = 0; f < ORV_FORMAT_COUNT; ++f) {
-        for (int width : {1, 7, 9, 37}) {
+        for (int width : {1, 7, 9, 16, 33, 37, 100, 1023}) {
             for (int ink : kInks) {
                 for (int variant = 0; variant < 4; ++variant) {
                     const bool transparent = variant & 1, alpha = variant & 2;
@@ -209,13 +213,18 @@ TEST(CompressedForm, CopiesFromCompressedSourcesMatchTheReference) {
                     ReferenceCopy(expected, Normalised(plain), dx, dy, sx, sy, width, h, transparent, ref);
 
                     const SurfaceRoutines* r = orv::CompressedRoutines(f);
-                    const PixelInfo* d = &destination.info;
-                    if (transparent && ink == 0) r->transparentCopy(d, dx, dy, &c.info, sx, sy, width, h);
-                    if (transparent && ink != 0) r->transparentInk(d, dx, dy, &c.info, sx, sy, width, h, ink, param);
-                    if (!transparent && ink == 0) r->opaqueCopy(d, dx, dy, &c.info, sx, sy, width, h);
-                    if (!transparent && ink != 0) r->opaqueInk(d, dx, dy, &c.info, sx, sy, width, h, ink, param);
-                    EXPECT_TRUE(SameMemory(expected, destination));
-                    destination.ExpectGuardsIntact();
+                    for (KernelLevel level : Levels()) {
+                        Surface copy = destination;
+                        UseLevel(level, copy);
+                        const PixelInfo* d = &copy.info;
+                        if (transparent && ink == 0) r->transparentCopy(d, dx, dy, &c.info, sx, sy, width, h);
+                        if (transparent && ink != 0)
+                            r->transparentInk(d, dx, dy, &c.info, sx, sy, width, h, ink, param);
+                        if (!transparent && ink == 0) r->opaqueCopy(d, dx, dy, &c.info, sx, sy, width, h);
+                        if (!transparent && ink != 0) r->opaqueInk(d, dx, dy, &c.info, sx, sy, width, h, ink, param);
+                        EXPECT_TRUE(SameMemory(expected, copy)) << kLevelNames[level];
+                        copy.ExpectGuardsIntact();
+                    }
                     if (HasFailure()) return;
                 }
             }
@@ -304,34 +313,38 @@ TEST(CompressedForm, ValidatorRefusesHostileData) {
 
 // Without validation the kernels still stop a row where its runs reach the width: a copy count
 // past the width reads and writes only the pixels inside it (the data ends right after them).
-TEST(CompressedForm, KernelsStopARowAtTheWidth) {
-    for (int f = 0; f < ORV_FORMAT_COUNT; ++f) {
-        const int bpp = kBytes[f];
-        // One row of width 5: (3 skipped, 200 copied), then exactly two pixels.
-        std::vector<uint8_t> data(4 + 8 + 2 + 2 * size_t(bpp));
-        const uint32_t runsAt = 8, pixelsAt = 10;
-        memcpy(data.data() + 4, &runsAt, 4);
-        memcpy(data.data() + 8, &pixelsAt, 4);
-        data[12] = 3, data[13] = 200;
-        memset(data.data() + 14, 0x42, 2 * size_t(bpp));
-        EXPECT_FALSE(orv::ValidateCompressedForm(data.data(), data.size(), 5, 1, bpp));
-        PixelInfo source{};
-        source.width = 5;
-        source.height = 1;
-        source.formatIndex = f;
-        source.depth = kDepths[f];
-        source.bytesPerPixel = bpp;
-        source.pixelBase = source.firstRow = data.data();
-        for (int entry = 0; entry < 4; ++entry) {
-            Surface d(f, 5, 1, false, nullptr, 5 * bpp, 0);  // ends with the row
-            memset(d.info.pixelBase, 0x99, size_t(5 * bpp));
-            const SurfaceRoutines* r = orv::CompressedRoutines(f);
-            if (entry == 0) r->transparentCopy(&d.info, 0, 0, &source, 0, 0, 5, 1);
-            if (entry == 1) r->transparentInk(&d.info, 0, 0, &source, 0, 0, 5, 1, INK_OR, 0);
-            if (entry == 2) r->opaqueCopy(&d.info, 0, 0, &source, 0, 0, 5, 1);
-            if (entry == 3) r->opaqueInk(&d.info, 0, 0, &source, 0, 0, 5, 1, INK_OR, 0);
-            for (int b = 3 * bpp; b < 5 * bpp; ++b) {
-                EXPECT_EQ(d.info.pixelBase[b], entry == 0 || entry == 2 ? 0x42 : (0x42 | 0x99)) << f << " " << entry;
+TEST_F(CompressedFormLevels, KernelsStopARowAtTheWidth) {
+    for (KernelLevel level : Levels()) {
+        for (int f = 0; f < ORV_FORMAT_COUNT; ++f) {
+            const int bpp = kBytes[f];
+            // One row of width 5: (3 skipped, 200 copied), then exactly two pixels.
+            std::vector<uint8_t> data(4 + 8 + 2 + 2 * size_t(bpp));
+            const uint32_t runsAt = 8, pixelsAt = 10;
+            memcpy(data.data() + 4, &runsAt, 4);
+            memcpy(data.data() + 8, &pixelsAt, 4);
+            data[12] = 3, data[13] = 200;
+            memset(data.data() + 14, 0x42, 2 * size_t(bpp));
+            EXPECT_FALSE(orv::ValidateCompressedForm(data.data(), data.size(), 5, 1, bpp));
+            PixelInfo source{};
+            source.width = 5;
+            source.height = 1;
+            source.formatIndex = f;
+            source.depth = kDepths[f];
+            source.bytesPerPixel = bpp;
+            source.pixelBase = source.firstRow = data.data();
+            for (int entry = 0; entry < 4; ++entry) {
+                Surface d(f, 5, 1, false, nullptr, 5 * bpp, 0);  // ends with the row
+                memset(d.info.pixelBase, 0x99, size_t(5 * bpp));
+                UseLevel(level, d);
+                const SurfaceRoutines* r = orv::CompressedRoutines(f);
+                if (entry == 0) r->transparentCopy(&d.info, 0, 0, &source, 0, 0, 5, 1);
+                if (entry == 1) r->transparentInk(&d.info, 0, 0, &source, 0, 0, 5, 1, INK_OR, 0);
+                if (entry == 2) r->opaqueCopy(&d.info, 0, 0, &source, 0, 0, 5, 1);
+                if (entry == 3) r->opaqueInk(&d.info, 0, 0, &source, 0, 0, 5, 1, INK_OR, 0);
+                for (int b = 3 * bpp; b < 5 * bpp; ++b) {
+                    EXPECT_EQ(d.info.pixelBase[b], entry == 0 || entry == 2 ? 0x42 : (0x42 | 0x99))
+                        << kLevelNames[level] << " format " << f << " entry " << entry;
+                }
             }
         }
     }

@@ -1,0 +1,130 @@
+// 32-bit stretches on the same pixels: nearest neighbour 2x up and 0.6x down against SDL2's
+// SDL_SoftStretch and pixman's nearest transform; resampling 2x up and 0.5x down against
+// SDL_SoftStretchLinear and pixman's bilinear transform. Sources are sprite and screen sized:
+// 320 x 240 for the enlargements, 640 x 480 for the reductions.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <random>
+#include <vector>
+
+#include "orvane/stretch.h"
+#include "orvane/surface.h"
+
+namespace {
+
+struct Case {
+    int srcW, srcH, destW, destH;
+};
+constexpr Case kUp2x{320, 240, 640, 480};
+constexpr Case kDown06{640, 480, 384, 288};
+constexpr Case kDown05{640, 480, 320, 240};
+
+const std::vector<uint32_t>& Pixels(int w, int h) {
+    static std::vector<uint32_t> cache[2];
+    std::vector<uint32_t>& slot = cache[w > 320];
+    if (slot.empty()) {
+        std::mt19937 random(1);
+        slot.resize(size_t(w) * h);
+        // Smooth areas with some noise, like photographs and painted sprites.
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                slot[size_t(y) * w + x] =
+                    0xFF000000u | ((x * 255 / w) << 16) | ((y * 255 / h) << 8) | ((x ^ y) & 0xC0) | (random() & 0x1F);
+    }
+    return slot;
+}
+
+void Orvane(benchmark::State& state, const Case& c, uint32_t flags) {
+    static bool ready = false;
+    if (!ready) {
+        cSurfaceObject::InitLibrary();
+        ready = true;
+    }
+    cSurfaceObject* prototype = nullptr;
+    cSurfaceObject::GetSurfacePrototype(&prototype, 32, 0, 0);
+    cSurfaceObject source, destination;
+    if (!source.Create(c.srcW, c.srcH, prototype) || !destination.Create(c.destW, c.destH, prototype)) {
+        state.SkipWithError("no surfaces");
+        return;
+    }
+    const std::vector<uint32_t>& pixels = Pixels(c.srcW, c.srcH);
+    for (int y = 0; y < c.srcH; ++y)
+        memcpy(source.implementation->firstRow + y * source.implementation->rowStep, &pixels[size_t(y) * c.srcW],
+               size_t(c.srcW) * 4);
+    for (auto _ : state) {
+        if (!source.Stretch(&destination, flags)) state.SkipWithError("stretch failed");
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * c.destW * c.destH);
+}
+
+void Sdl(benchmark::State& state, const Case& c, bool linear) {
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, c.srcW, c.srcH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* destination = SDL_CreateRGBSurfaceWithFormat(0, c.destW, c.destH, 32, SDL_PIXELFORMAT_ARGB8888);
+    const std::vector<uint32_t>& pixels = Pixels(c.srcW, c.srcH);
+    for (int y = 0; y < c.srcH; ++y)
+        memcpy(static_cast<uint8_t*>(source->pixels) + y * source->pitch, &pixels[size_t(y) * c.srcW],
+               size_t(c.srcW) * 4);
+    for (auto _ : state) {
+        const int result = linear ? SDL_SoftStretchLinear(source, nullptr, destination, nullptr)
+                                  : SDL_SoftStretch(source, nullptr, destination, nullptr);
+        if (result != 0) state.SkipWithError(SDL_GetError());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * c.destW * c.destH);
+    SDL_FreeSurface(source);
+    SDL_FreeSurface(destination);
+}
+
+void Pixman(benchmark::State& state, const Case& c, pixman_filter_t filter) {
+    std::vector<uint32_t> from = Pixels(c.srcW, c.srcH), to(size_t(c.destW) * c.destH);
+    pixman_image_t* source = pixman_image_create_bits(PIXMAN_x8r8g8b8, c.srcW, c.srcH, from.data(), c.srcW * 4);
+    pixman_image_t* destination = pixman_image_create_bits(PIXMAN_x8r8g8b8, c.destW, c.destH, to.data(), c.destW * 4);
+    pixman_transform_t scale;
+    pixman_transform_init_scale(&scale, pixman_double_to_fixed(double(c.srcW) / c.destW),
+                                pixman_double_to_fixed(double(c.srcH) / c.destH));
+    pixman_image_set_transform(source, &scale);
+    pixman_image_set_filter(source, filter, nullptr, 0);
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, destination, 0, 0, 0, 0, 0, 0, c.destW, c.destH);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * c.destW * c.destH);
+    pixman_image_unref(source);
+    pixman_image_unref(destination);
+}
+
+void BM_NearestUp2x_orvane(benchmark::State& s) { Orvane(s, kUp2x, 0); }
+void BM_NearestUp2x_sdl2(benchmark::State& s) { Sdl(s, kUp2x, false); }
+void BM_NearestUp2x_pixman(benchmark::State& s) { Pixman(s, kUp2x, PIXMAN_FILTER_NEAREST); }
+void BM_NearestDown06_orvane(benchmark::State& s) { Orvane(s, kDown06, 0); }
+void BM_NearestDown06_sdl2(benchmark::State& s) { Sdl(s, kDown06, false); }
+void BM_NearestDown06_pixman(benchmark::State& s) { Pixman(s, kDown06, PIXMAN_FILTER_NEAREST); }
+void BM_ResampleUp2x_orvane(benchmark::State& s) { Orvane(s, kUp2x, STRETCH_RESAMPLE); }
+void BM_ResampleUp2x_sdl2(benchmark::State& s) { Sdl(s, kUp2x, true); }
+void BM_ResampleUp2x_pixman(benchmark::State& s) { Pixman(s, kUp2x, PIXMAN_FILTER_BILINEAR); }
+void BM_ResampleDown05_orvane(benchmark::State& s) { Orvane(s, kDown05, STRETCH_RESAMPLE); }
+void BM_ResampleDown05_sdl2(benchmark::State& s) { Sdl(s, kDown05, true); }
+void BM_ResampleDown05_pixman(benchmark::State& s) { Pixman(s, kDown05, PIXMAN_FILTER_BILINEAR); }
+
+}  // namespace
+
+BENCHMARK(BM_NearestUp2x_orvane)->Name("NearestStretch32/up2x/orvane");
+BENCHMARK(BM_NearestUp2x_sdl2)->Name("NearestStretch32/up2x/sdl2");
+BENCHMARK(BM_NearestUp2x_pixman)->Name("NearestStretch32/up2x/pixman");
+BENCHMARK(BM_NearestDown06_orvane)->Name("NearestStretch32/down0.6x/orvane");
+BENCHMARK(BM_NearestDown06_sdl2)->Name("NearestStretch32/down0.6x/sdl2");
+BENCHMARK(BM_NearestDown06_pixman)->Name("NearestStretch32/down0.6x/pixman");
+BENCHMARK(BM_ResampleUp2x_orvane)->Name("ResampleStretch32/up2x/orvane");
+BENCHMARK(BM_ResampleUp2x_sdl2)->Name("ResampleStretch32/up2x/sdl2");
+BENCHMARK(BM_ResampleUp2x_pixman)->Name("ResampleStretch32/up2x/pixman");
+BENCHMARK(BM_ResampleDown05_orvane)->Name("ResampleStretch32/down0.5x/orvane");
+BENCHMARK(BM_ResampleDown05_sdl2)->Name("ResampleStretch32/down0.5x/sdl2");
+BENCHMARK(BM_ResampleDown05_pixman)->Name("ResampleStretch32/down0.5x/pixman");
+
+BENCHMARK_MAIN();

@@ -1,0 +1,48 @@
+// Scratch arrays of the stretch code: sized in 64 bits, checked against the allocation limit,
+// released when the scope ends. A failed allocation leaves the array null.
+#pragma once
+
+#include <stdint.h>
+#include <stdlib.h>
+
+#include "blit/stretch_weights.h"
+#include "surface/surface_size.h"
+
+namespace orv {
+
+template <class T>
+class ScratchArray {
+public:
+    explicit ScratchArray(int64_t count) {
+        const int64_t bytes = count * static_cast<int64_t>(sizeof(T));
+        if (count > 0 && FitsAllocation(bytes)) data_ = static_cast<T*>(malloc(static_cast<size_t>(bytes)));
+    }
+    ~ScratchArray() { free(data_); }
+    ScratchArray(const ScratchArray&) = delete;
+    ScratchArray& operator=(const ScratchArray&) = delete;
+
+    T* get() const { return data_; }
+    T& operator[](int64_t i) const { return data_[i]; }
+    explicit operator bool() const { return data_ != nullptr; }
+
+private:
+    T* data_ = nullptr;
+};
+
+// A weight table, released when the scope ends.
+class ScopedWeights {
+public:
+    ScopedWeights(int sourceSize, int destSize) : table_(BuildWeightTable(sourceSize, destSize)) {}
+    ~ScopedWeights() { free(table_); }
+    ScopedWeights(const ScopedWeights&) = delete;
+    ScopedWeights& operator=(const ScopedWeights&) = delete;
+
+    const WeightTable* get() const { return table_; }
+    const WeightTable* operator->() const { return table_; }
+    explicit operator bool() const { return table_ != nullptr; }
+
+private:
+    WeightTable* table_;
+};
+
+}  // namespace orv

@@ -1,0 +1,178 @@
+// The vector path of the resampling stretch: 32-bit pixels on both sides, transparency not kept
+// apart. The same passes as the reference, streamed: when both dimensions change, the rows of
+// the horizontal pass are made as the vertical pass needs them, into a ring of as many rows as a
+// vertical record has taps, instead of into a whole intermediate surface (32-bit pixels hold
+// the pass's channels exactly, so the results are the same).
+#include "blit/kernels/stretch_dispatch.h"
+#include "blit/kernels/stretch_filter_x86.h"
+#include "blit/stretch_buffers.h"
+#include "blit/stretch_resample.h"
+
+namespace orv {
+
+namespace {
+
+using kernels::RowFilterPlan;
+using kernels::VectorFilters;
+
+constexpr float kScale = 1.0f / 65536.0f;
+// Above this many taps per pixel (reductions beyond 1/31) the reference runs.
+constexpr int kMaxTaps = 64;
+
+// The horizontal weights in the vector layout.
+class RowPlan {
+public:
+    explicit RowPlan(const WeightTable& t) : first_(Even(t.count)), weights_(Pairs(t.count) * Taps(t) * 8) {
+        if (!first_ || !weights_) return;
+        const int taps = Taps(t);
+        for (int j = 0; j < Even(t.count); ++j) {
+            const WeightRecord& r = t.records[j < t.count ? j : t.count - 1];
+            first_[j] = r.first;
+            float* w = weights_.get() + static_cast<intptr_t>(j >> 1) * taps * 8 + (j & 1) * 4;
+            const int n = j < t.count ? r.last - r.first + 1 : 0;
+            for (int k = 0; k < taps; ++k)
+                for (int c = 0; c < 4; ++c) w[k * 8 + c] = k < n ? static_cast<float>(r.weights[k]) * kScale : 0.0f;
+        }
+        plan_ = RowFilterPlan{t.count, taps, first_.get(), weights_.get()};
+        ok_ = true;
+    }
+    explicit operator bool() const { return ok_; }
+    const RowFilterPlan& get() const { return plan_; }
+
+    static int Taps(const WeightTable& t) {
+        int most = 1;
+        for (int j = 0; j < t.count; ++j) {
+            const int n = t.records[j].last - t.records[j].first + 1;
+            if (n > most) most = n;
+        }
+        return most;
+    }
+
+private:
+    static int64_t Even(int count) { return (static_cast<int64_t>(count) + 1) & ~int64_t{1}; }
+    static int64_t Pairs(int count) { return (static_cast<int64_t>(count) + 1) / 2; }
+
+    ScratchArray<int32_t> first_;
+    ScratchArray<float> weights_;
+    RowFilterPlan plan_{};
+    bool ok_ = false;
+};
+
+uint8_t* PixelRow(const cSurfaceImplementation* s, int x, int y) {
+    return s->firstRow + static_cast<intptr_t>(y) * s->rowStep + static_cast<intptr_t>(x) * 4;
+}
+
+// The rows of the vertical pass's source, made in order, a block at a time, into a ring. The
+// records' ranges only move down, so a ring of a record's taps plus one block never overwrites a
+// row that is still needed.
+class RowRing {
+public:
+    RowRing(int taps, int block, int rows, int width)
+        : slots_(taps + block),
+          block_(block),
+          rows_(rows),
+          stride_(((static_cast<int64_t>(width) + 1) & ~int64_t{1}) * 4),
+          floats_(int64_t{taps + block} * stride_),
+          pointers_(taps),
+          outs_(block) {}
+    explicit operator bool() const { return floats_ && pointers_ && outs_; }
+
+    // The rows of a record, making the blocks up to its last row first with
+    // make(first row, row count, destination of each row).
+    template <class Make>
+    const float* const* Rows(const WeightRecord& r, Make&& make) {
+        while (made_ <= r.last) {
+            const int count = rows_ - made_ < block_ ? rows_ - made_ : block_;
+            for (int i = 0; i < count; ++i) outs_[i] = Slot(made_ + i);
+            make(made_, count, outs_.get());
+            made_ += count;
+        }
+        for (int k = r.first; k <= r.last; ++k) pointers_[k - r.first] = Slot(k);
+        return pointers_.get();
+    }
+
+private:
+    float* Slot(int k) { return floats_.get() + static_cast<intptr_t>(k % slots_) * stride_; }
+
+    int slots_, block_, rows_;
+    int64_t stride_;
+    int made_ = 0;
+    ScratchArray<float> floats_;
+    ScratchArray<const float*> pointers_;
+    ScratchArray<float*> outs_;
+};
+
+// The vertical weights of every record, scaled.
+bool ColumnWeights(const WeightTable& t, ScratchArray<float>& out) {
+    if (!out) return false;
+    for (int j = 0; j < t.count; ++j) {
+        const WeightRecord& r = t.records[j];
+        for (int k = r.first; k <= r.last; ++k)
+            out[static_cast<int64_t>(j) * t.taps + (k - r.first)] = static_cast<float>(r.weights[k - r.first]) * kScale;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcWidth, int srcHeight,
+                    cSurfaceImplementation* destination, int destX, int destY, int destWidth, int destHeight,
+                    bool keepTransparency, ResamplePasses passes) {
+    if (keepTransparency || source->formatIndex != ORV_FORMAT_32 || destination->formatIndex != ORV_FORMAT_32)
+        return false;
+    if (source->pixelBase == destination->pixelBase) return false;  // within one surface: the reference order
+    const kernels::StretchVariant variant = kernels::ActiveStretchVariant();
+    if (variant == kernels::StretchVariant::kReference) return false;
+    // SSSE3 adds nothing the filters use: that variant runs the SSE2 ones.
+    const VectorFilters& f =
+        variant == kernels::StretchVariant::kAvx2 ? kernels::Avx2Filters() : kernels::Sse2Filters();
+
+    const bool rowsOnly =
+        passes == ResamplePasses::kRows || (passes == ResamplePasses::kBoth && destHeight == srcHeight);
+    const bool columnsOnly = !rowsOnly && (passes == ResamplePasses::kColumns || destWidth == srcWidth);
+
+    // The horizontal pass: its plan and the work area of a block of source rows (a 1 -> 1 table
+    // stands in when only the vertical pass runs).
+    const bool horizontal = !columnsOnly;
+    ScopedWeights xTable(horizontal ? srcWidth : 1, horizontal ? destWidth : 1);
+    if (!xTable) return false;
+    const int xTaps = RowPlan::Taps(*xTable.get());
+    if (xTaps > kMaxTaps) return false;
+    RowPlan plan(*xTable.get());
+    ScratchArray<float> work(horizontal ? kernels::BlockWorkFloats(srcWidth, xTaps) : 1);
+    if (!plan || !work) return false;
+
+    if (rowsOnly) {
+        for (int64_t i = static_cast<int64_t>(srcWidth) * 4; i < (static_cast<int64_t>(srcWidth) + xTaps) * 4; ++i)
+            work[i] = 0.0f;
+        for (int y = 0; y < srcHeight; ++y) {
+            f.pixelsToFloats(PixelRow(source, srcX, srcY + y), work.get(), srcWidth);
+            f.rowToPixels(work.get(), PixelRow(destination, destX, destY + y), plan.get());
+        }
+        return true;
+    }
+
+    ScopedWeights yTable(srcHeight, destHeight);
+    if (!yTable || yTable->taps > kMaxTaps * 2) return false;
+    ScratchArray<float> yWeights(static_cast<int64_t>(yTable->count) * yTable->taps);
+    const int width = columnsOnly ? srcWidth : destWidth;
+    RowRing ring(yTable->taps, columnsOnly ? 1 : kernels::kBlockRows, srcHeight, width);
+    if (!ColumnWeights(*yTable.get(), yWeights) || !ring) return false;
+    for (int j = 0; j < destHeight; ++j) {
+        const WeightRecord& r = yTable->records[j];
+        const float* const* rows = ring.Rows(r, [&](int first, int count, float* const* outs) {
+            if (columnsOnly) {
+                f.pixelsToFloats(PixelRow(source, srcX, srcY + first), outs[0], srcWidth);
+                return;
+            }
+            const uint8_t* in[kernels::kBlockRows];
+            for (int i = 0; i < count; ++i) in[i] = PixelRow(source, srcX, srcY + first + i);
+            f.rowBlockToFloats(in, count, srcWidth, work.get(), outs, plan.get());
+        });
+        f.columnsToPixels(rows, yWeights.get() + static_cast<int64_t>(j) * yTable->taps, r.last - r.first + 1, width,
+                          PixelRow(destination, destX, destY + j));
+    }
+    return true;
+}
+
+}  // namespace orv
