@@ -1,6 +1,7 @@
 // The Orvane demo: what the library does, as a user sees it. It takes the folder to write its
 // output to as its argument, prints what it did and names the files it wrote.
 #include <stdio.h>
+#include <string.h>
 #include <windows.h>
 
 #include "demo/report.h"
@@ -10,6 +11,32 @@
 namespace {
 
 constexpr int kFrames = 8;
+constexpr int kPngID = ORV_FILTER_ID('P', 'N', 'G', ' ');
+
+// The image plug-ins sit in the plugins folder beside the program.
+void PluginFolder(char* folder, size_t size) {
+    GetModuleFileNameA(nullptr, folder, static_cast<DWORD>(size));
+    char* cut = strrchr(folder, '\\');
+    snprintf(cut ? cut + 1 : folder, size - (cut ? cut + 1 - folder : 0), "plugins");
+}
+
+// Saves the generated ball as a PNG through its plug-in and loads it back, alpha plane included.
+bool RoundTripThroughPng(CImageFilterMgr* filters, cSurfaceObject* ball, const char* out) {
+    char name[MAX_PATH];
+    snprintf(name, sizeof name, "%s\\ball.png", out);
+    // Both return 1 on success.
+    int saved = SaveSurface(filters, name, ball, kPngID);
+    cSurfaceObject back;
+    int id = 0, loaded = saved == 1 ? LoadImageFile(filters, name, &back, &id, 0) : 0;
+    if (saved != 1 || loaded != 1) {
+        printf("PNG round trip failed (save %d, load %d)\n", saved, loaded);
+        return false;
+    }
+    printf("Saved the generated ball as %s and loaded it back: %dx%d, %d bits, alpha %s\n", name, back.GetWidth(),
+           back.GetHeight(), back.GetDepth(), back.HasAlphaChannel() ? "kept" : "missing");
+    // Draw from what came back, so the frames show the plug-in's work.
+    return back.HasAlphaChannel() && ball->CopyFrom(&back, -1, -1) != nullptr;
+}
 
 // Composes the scene frame by frame on a DIB section and saves each frame.
 int RenderFrames(const char* out) {
@@ -18,6 +45,12 @@ int RenderFrames(const char* out) {
         printf("could not make the demo's images\n");
         return 1;
     }
+    char folder[MAX_PATH];
+    PluginFolder(folder, sizeof folder);
+    CImageFilterMgr filters;
+    filters.LoadImageFilters(folder, 0);
+    printf("Image plug-ins loaded from %s: %d\n", folder, filters.GetFilterCount());
+    if (!RoundTripThroughPng(&filters, &assets.ball, out)) return 1;
     cSurfaceObject* prototype = nullptr;
     cSurfaceObject::GetSurfacePrototype(&prototype, 32, 2, 0);
     cSurfaceObject frame;
@@ -31,13 +64,13 @@ int RenderFrames(const char* out) {
             return 1;
         }
         char name[MAX_PATH];
-        snprintf(name, sizeof name, "%s\\frame_%02d.bmp", out, i);
-        if (!frame.SaveBMP(name, 0)) {
-            printf("could not write %s (status %08X)\n", name, frame.status);
+        snprintf(name, sizeof name, "%s\\frame_%02d.png", out, i);
+        if (SaveSurface(&filters, name, &frame, kPngID) != 1) {
+            printf("could not write %s\n", name);
             return 1;
         }
     }
-    printf("Wrote %d frames of the scene to %s (frame_00.bmp to frame_%02d.bmp)\n", kFrames, out, kFrames - 1);
+    printf("Wrote %d frames of the scene to %s (frame_00.png to frame_%02d.png)\n", kFrames, out, kFrames - 1);
     return 0;
 }
 

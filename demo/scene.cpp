@@ -31,6 +31,11 @@ const char* DrawFrame(cSurfaceObject* frame, SceneAssets* a, int index, int coun
     // The ball bounces across: its alpha plane blends the soft edge in transparent mode.
     int bx = static_cast<int>(30 + (w - 110) * phase);
     int by = static_cast<int>(h - 108 - 80 * fabsf(sinf(phase * 3.14159265f * 2)));
+    // Its shadow: the ball stretched flat with its alpha, darkened by the mono ink.
+    int shadowWidth = 56 - (h - 108 - by) / 4;
+    if (!a->ball.Stretch(frame, bx + 24 - shadowWidth / 2, h - 66, shadowWidth, 10, BLIT_TRANSPARENT,
+                         INK_SEMITRANSPARENT, 80, 0))
+        return "stretch";
     if (!a->ball.Blit(frame, bx, by, 0, 0, 48, 48, BLIT_TRANSPARENT, INK_NONE, 0, 0)) return "alpha blit";
 
     // A row of stars through four ink effects (colour key: magenta is not drawn).
