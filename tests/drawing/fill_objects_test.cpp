@@ -1,6 +1,8 @@
 // The fill objects through the exported interface: their table layout, construction, copies and
 // offsets, flat fills and tiling at every depth.
 #include <gtest/gtest.h>
+
+#include "vtable_slot.h"
 #include <stddef.h>
 #include <string.h>
 
@@ -13,14 +15,9 @@ namespace {
 
 using namespace drawing_test;
 
-// The slot of a virtual member function, from the pointer-to-member representation of the
-// Itanium C++ ABI that GCC uses on both targets: 1 + byte offset into the table.
 template <typename F>
 int Slot(F f) {
-    static_assert(sizeof(F) == 2 * sizeof(ptrdiff_t));
-    ptrdiff_t words[2];
-    memcpy(words, &f, sizeof words);
-    return (words[0] & 1) ? static_cast<int>((words[0] - 1) / static_cast<ptrdiff_t>(sizeof(void*))) : -1;
+    return orv_test::SlotOf(f);
 }
 
 struct Probe : CFillFlat {

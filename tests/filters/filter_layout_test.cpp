@@ -2,6 +2,8 @@
 // virtual tables, the field offsets, the exported tables at the live objects' table pointers,
 // and the bodies that one ordinal serves for two classes.
 #include <gtest/gtest.h>
+
+#include "vtable_slot.h"
 #include <stddef.h>
 #include <string.h>
 
@@ -9,14 +11,9 @@
 
 namespace {
 
-// The slot of a virtual member function, from the pointer-to-member representation of the
-// Itanium C++ ABI that GCC uses on both targets: 1 + byte offset into the table.
 template <typename F>
 int Slot(F f) {
-    static_assert(sizeof(F) == 2 * sizeof(ptrdiff_t));
-    ptrdiff_t words[2];
-    memcpy(words, &f, sizeof words);
-    return (words[0] & 1) ? static_cast<int>((words[0] - 1) / static_cast<ptrdiff_t>(sizeof(void*))) : -1;
+    return orv_test::SlotOf(f);
 }
 
 struct FilterProbe : CFilterImpl {

@@ -1,18 +1,19 @@
 // The slot index of a virtual member in its class's table.
 #pragma once
 
-#include <stdint.h>
+#include <stddef.h>
 #include <string.h>
 
 namespace orv_test {
 
-// Under the Itanium C++ ABI (both builds) a pointer to a virtual member holds 1 + the slot's
-// byte offset in the table.
+// From the pointer-to-member representation of the Itanium C++ ABI that GCC uses on both
+// targets: a virtual member holds 1 + its byte offset into the table; -1 for a non-virtual one.
 template <class F>
 int SlotOf(F member) {
-    uintptr_t raw;
-    memcpy(&raw, &member, sizeof raw);
-    return static_cast<int>((raw - 1) / sizeof(void*));
+    static_assert(sizeof(F) == 2 * sizeof(ptrdiff_t));
+    ptrdiff_t words[2];
+    memcpy(words, &member, sizeof words);
+    return (words[0] & 1) ? static_cast<int>((words[0] - 1) / static_cast<ptrdiff_t>(sizeof(void*))) : -1;
 }
 
 }  // namespace orv_test
