@@ -121,18 +121,23 @@ TEST(WideLayerWin32, LogFontConversionsCopyEveryFieldAndClearTheName) {
     LogFontWToA(&back, nullptr);
 }
 
-// A folder of its own under the temporary directory, emptied and removed afterwards.
+// A folder of its own, emptied and removed afterwards. It sits inside a parent of its own too:
+// a listing shows "..", and the shared temporary directory's times change whenever another
+// test running beside this one makes a file there.
 class Folder {
 public:
     Folder() {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
-        path_ = std::wstring(temp) + L"orvane_wide_" + std::to_wstring(GetCurrentProcessId());
+        parent_ = std::wstring(temp) + L"orvane_wide_" + std::to_wstring(GetCurrentProcessId());
+        path_ = parent_ + L"\\listed";
+        CreateDirectoryW(parent_.c_str(), nullptr);
         CreateDirectoryW(path_.c_str(), nullptr);
     }
     ~Folder() {
         for (const std::wstring& name : made_) DeleteFileW(Path(name.c_str()).c_str());
         RemoveDirectoryW(path_.c_str());
+        RemoveDirectoryW(parent_.c_str());
     }
     std::wstring Path(const wchar_t* name) const { return path_ + L"\\" + name; }
     void Write(const wchar_t* name, const char* content) {
@@ -149,7 +154,7 @@ public:
     }
 
 private:
-    std::wstring path_;
+    std::wstring parent_, path_;
     std::vector<std::wstring> made_;
 };
 
