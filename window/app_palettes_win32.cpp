@@ -5,6 +5,7 @@
 
 #include "surface/default_palettes.h"
 #include "window/app_palette.h"
+#include "window/window_palette.h"
 
 using namespace orv;
 
@@ -32,17 +33,13 @@ int FormatEntries(const AppContext* app, int code, const PALETTEENTRY** entries)
     }
 }
 
-void SelectIntoWindows(AppContext* app) {
-    HPALETTE handle = GetPaletteHandle(app->palette);
+// Windows take the application palette: all of them, or with `onlyFrom` those that showed that
+// palette or none yet (a window given a palette of its own keeps it).
+void SelectIntoWindows(AppContext* app, bool onlyFrom, HPALETTE from) {
     for (int h = app->WindowList().usedHead; h;) {
         auto* c = static_cast<WindowContext*>(app->WindowList().ListGetNext(&h));
         if (!c) continue;
-        if (handle && c->dc) {
-            HPALETTE before = SelectPalette(c->dc, handle, FALSE);
-            if (!c->previousPalette) c->previousPalette = before;
-            c->selectedPalette = handle;
-        }
-        if (c->workSurface) c->workSurface->SetPalette(app->palette, 0);
+        if (!onlyFrom || !c->selectedPalette || c->selectedPalette == from) SelectWindowPalette(c, app->palette);
     }
 }
 
@@ -117,17 +114,18 @@ extern "C" int ORVANE_CDECL UseSystemPalette(AppContext* app, HPALETTE palette) 
     if (!app || !palette) return 0;
     if (app->palette && GetPaletteHandle(app->palette) == palette) return 1;
     if (!SetAppPalette(app, palette, nullptr)) return 0;
-    if ((app->modeWord & APP_MODE_FORMAT_MASK) == 3) SelectIntoWindows(app);
+    if ((app->modeWord & APP_MODE_FORMAT_MASK) == 3) SelectIntoWindows(app, false, nullptr);
     return 1;
 }
 
 extern "C" int ORVANE_CDECL ReplaceAppPalette(AppContext* app, HPALETTE palette, PaletteObject* record) {
     if (!app) return 0;
     if (record) AddRefPalette(record);  // the application holds its own reference
+    HPALETTE old = app->palette ? GetPaletteHandle(app->palette) : nullptr;
     if (!SetAppPalette(app, palette, record)) {
         if (record) ReleasePalette(record);
         return 0;
     }
-    if ((app->modeWord & APP_MODE_FORMAT_MASK) == 3) SelectIntoWindows(app);
+    if ((app->modeWord & APP_MODE_FORMAT_MASK) == 3) SelectIntoWindows(app, true, old);
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "window/app_list.h"
+#include "window/window_palette.h"
 #include "window/window_release.h"
 
 using namespace orv;
@@ -68,16 +69,6 @@ void DestroyMadeWindow(WindowContext* c) {
     } else {
         DestroyWindow(c->window);
     }
-}
-
-void SelectWindowPalette(WindowContext* c, PaletteObject* record) {
-    HPALETTE handle = record ? GetPaletteHandle(record) : nullptr;
-    if (handle && c->dc) {
-        HPALETTE before = SelectPalette(c->dc, handle, FALSE);
-        if (!c->previousPalette) c->previousPalette = before;
-        c->selectedPalette = handle;
-    }
-    if (c->workSurface && record) c->workSurface->SetPalette(record, 0);
 }
 
 int WorkSize(int32_t given, int32_t frame) { return given < 0 ? -given : given > 0 ? given - frame : 0; }

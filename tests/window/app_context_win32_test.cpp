@@ -2,6 +2,7 @@
 // ownership on destruction, wrapped windows and the display format.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <ddraw.h>
 
 #include <malloc.h>
 
@@ -247,6 +248,89 @@ TEST_F(AppWindows, WindowOptions) {
     EXPECT_EQ(GetWindowFlags(c), 0x1234);
     SetWindowFlags(c, 0x1000);
     EXPECT_EQ(GetMDIClient(c), nullptr);
+}
+
+// Asking to wait for the vertical blank makes the application's object for it once; a display
+// driver waits by itself, so no object is made for it.
+TEST_F(AppWindows, VerticalBlankWaitMakesItsObjectOnce) {
+    WindowContext* c = Make(Params(0, 100, 100));
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(app->directDraw, nullptr);
+    EXPECT_EQ(SetWindowOption(c, WINDOW_OPTION_SET_DISPLAY_FLAGS, DISPLAY_FLAG_VBLANK | DISPLAY_FLAG_SUSPENDED, 0), 1);
+    ASSERT_NE(app->directDraw, nullptr) << "no DirectDraw on this system";
+    EXPECT_EQ(SetWindowOption(c, WINDOW_OPTION_GET_DISPLAY_FLAGS, 0, 0), DISPLAY_FLAG_VBLANK | DISPLAY_FLAG_SUSPENDED);
+    void* made = app->directDraw;
+    WindowContext* second = Make(Params(0, 50, 50));
+    ASSERT_NE(second, nullptr);
+    SetWindowOption(second, WINDOW_OPTION_SET_DISPLAY_FLAGS, DISPLAY_FLAG_VBLANK, 0);
+    EXPECT_EQ(app->directDraw, made);
+    // The object is the fourth DirectDraw interface, as presentation will use it.
+    IUnknown* fourth = nullptr;
+    EXPECT_EQ(static_cast<IUnknown*>(made)->QueryInterface(IID_IDirectDraw4, reinterpret_cast<void**>(&fourth)), S_OK);
+    EXPECT_EQ(fourth, made);
+    if (fourth) fourth->Release();
+
+    AppContext* driven = CreateAppContext(GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(driven, nullptr);
+    driven->modeWord |= APP_MODE_DRIVER;
+    AppContext* keep = app;
+    app = driven;
+    WindowContext* drawn = Make(Params(0, 50, 50));
+    app = keep;
+    ASSERT_NE(drawn, nullptr);
+    SetWindowOption(drawn, WINDOW_OPTION_SET_DISPLAY_FLAGS, DISPLAY_FLAG_VBLANK, 0);
+    EXPECT_EQ(SetWindowOption(drawn, WINDOW_OPTION_GET_DISPLAY_FLAGS, 0, 0), DISPLAY_FLAG_VBLANK);
+    EXPECT_EQ(driven->directDraw, nullptr);
+    DestroyAppContext(driven);  // releases what it made, with its window
+}
+
+LRESULT CALLBACK MdiChildProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    return DefMDIChildProcA(window, message, w, l);
+}
+
+// An MDI child is made by the client window of its parent's frame context and destroyed
+// through that client.
+TEST_F(AppWindows, MdiChildrenLiveInTheirFramesClient) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = MdiChildProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "OrvaneMdiChildTest";
+    wc.cbWndExtra = sizeof(void*);
+    RegisterClassA(&wc);
+
+    WindowParams framed = Params(0, 400, 300);
+    framed.windowFlags = WINDOW_FLAG_MDI_FRAME;
+    WindowContext* frame = Make(framed);
+    ASSERT_NE(frame, nullptr);
+    WindowParams child = Params(0, 100, 80, frame->window, WS_CHILD | WS_VISIBLE | WS_CAPTION);
+    child.className = wc.lpszClassName;
+    child.windowFlags = WINDOW_FLAG_MDI_CHILD;
+    // Without a client in the frame there is nowhere to put the child.
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(CreateWindowContext(app, &child)), 2u);
+
+    // The frame's window procedure makes its client; here the test stands in for it.
+    CLIENTCREATESTRUCT clientCreate = {nullptr, 1000};
+    HWND client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 400, 300,
+                                  frame->window, nullptr, GetModuleHandleA(nullptr), &clientCreate);
+    ASSERT_NE(client, nullptr);
+    frame->mdiClient = client;
+
+    WindowContext* c = Make(child);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(GetParent(c->window), client);
+    EXPECT_EQ(GetMDIClient(c), client);
+    EXPECT_EQ(c->owner, frame->window);
+    EXPECT_EQ(GetWindowFlags(c) & (WINDOW_FLAG_MDI_CHILD | WINDOW_FLAG_OWN_DC), WINDOW_FLAG_MDI_CHILD | WINDOW_FLAG_OWN_DC);
+    EXPECT_EQ(GetWindowLongPtrA(c->window, 0), reinterpret_cast<LONG_PTR>(c));
+    EXPECT_EQ(FindWindowContext(c->window), c);
+    EXPECT_NE(c->dc, nullptr);
+
+    HWND made = c->window;
+    DestroyWindowContext(c);
+    Pump();
+    EXPECT_FALSE(IsWindow(made));
+    EXPECT_EQ(FindWindowContext(made), nullptr);
+    EXPECT_TRUE(IsWindow(client));
 }
 
 }  // namespace

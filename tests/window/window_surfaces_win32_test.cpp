@@ -139,10 +139,28 @@ TEST_F(WindowSurfaces, ReplacingTheApplicationPalette) {
     for (int i = 0; i < 256; ++i) description.palPalEntry[i] = {static_cast<BYTE>(i), 0, 0, 0};
     PaletteObject* record = CreatePaletteObject(description.AsLogPalette());
     ASSERT_NE(record, nullptr);
+    // A second window showing a palette of its own keeps it.
+    WindowParams p = {};
+    p.size = offsetof(WindowParams, wrap);
+    p.instance = GetModuleHandleA(nullptr);
+    p.width = p.height = p.workWidth = p.workHeight = -40;
+    p.style = WS_OVERLAPPEDWINDOW;
+    p.className = "OrvaneWindowSurfaceTest";
+    WindowContext* own = CreateWindowContext(app, &p);
+    ASSERT_GT(reinterpret_cast<uintptr_t>(own), 2u);
+    HPALETTE ownPalette = CreateDIBPalette(nullptr);
+    SelectPalette(own->dc, ownPalette, FALSE);
+    own->selectedPalette = ownPalette;
+
     ASSERT_EQ(ReplaceAppPalette(app, nullptr, record), 1);
     EXPECT_EQ(app->palette, record);
     EXPECT_EQ(GetFormatPaletteColour(app, 3, 77), 77u);
     EXPECT_EQ(window->selectedPalette, GetPaletteHandle(record));
+    EXPECT_EQ(GetCurrentObject(window->dc, OBJ_PAL), GetPaletteHandle(record));
+    EXPECT_EQ(own->selectedPalette, ownPalette);
+    EXPECT_EQ(GetCurrentObject(own->dc, OBJ_PAL), ownPalette);
+    DestroyWindowContext(own);
+    DeleteObject(ownPalette);
     ReleasePalette(record);  // the application keeps its own reference
     EXPECT_EQ(GetFormatPaletteColour(app, 3, 78), 78u);
 }

@@ -1,5 +1,6 @@
 // Reading and setting the simple fields of a window context.
 #include "orvane/window.h"
+#include "window/vertical_blank.h"
 
 extern "C" int ORVANE_CDECL GetWindowFlags(WindowContext* c) { return c ? c->windowFlags : 0; }
 
@@ -33,9 +34,12 @@ extern "C" int ORVANE_CDECL SetWindowOption(WindowContext* c, int operation, int
         case WINDOW_OPTION_GET_DISPLAY_FLAGS:
             return c->displayFlags;
         case WINDOW_OPTION_SET_DISPLAY_FLAGS:
-            // The vertical-blank object that flag 0x8 asks for is made by presentation, which
-            // drops the flag again when it cannot be made.
             c->displayFlags = static_cast<uint16_t>(value);
+            // Waiting for the blank needs its object now; a display driver waits by itself.
+            if ((value & DISPLAY_FLAG_VBLANK) && !(c->app && (c->app->modeWord & APP_MODE_DRIVER)) &&
+                !orv::MakeVerticalBlankObject(c->app)) {
+                c->displayFlags &= ~DISPLAY_FLAG_VBLANK;
+            }
             return 1;
         default:
             return 1;  // the sprite pool option belongs to the sprite code
