@@ -24,6 +24,7 @@ ProcessorRecord Identify() {
     const bool avx = ((leaf1.ecx >> 28) & 1) && ((leaf1.ecx >> 27) & 1);
     const bool stateSaved = avx && (os::ExtendedControlRegister0() & 6) == 6;
     if (stateSaved && maxLeaf >= 7) r.avx2 = r.sse41 && ((os::Cpuid(7, 0).ebx >> 5) & 1);
+    r.fma = stateSaved && ((leaf1.ecx >> 12) & 1);
     return r;
 }
 

@@ -16,12 +16,14 @@ enum KernelLevel : int {
     KERNEL_LEVEL_COUNT = 4,
 };
 
-// What CPUID and XGETBV report, beyond the documented feature word.
+// What CPUID and XGETBV report, beyond the documented feature word. Every kernel family (blits,
+// stretch, rotation) chooses its variant from this one record.
 struct ProcessorRecord {
     bool sse2;
     bool ssse3;
     bool sse41;
     bool avx2;  // the instructions and the operating system's saving of the 256-bit state
+    bool fma;   // fused multiply-add, which only the stretch kernels use (with AVX2)
 };
 const ProcessorRecord& Processor();
 

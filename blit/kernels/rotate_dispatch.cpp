@@ -1,9 +1,6 @@
 #include "blit/kernels/rotate_dispatch.h"
 
-#include <stdlib.h>
-#include <string.h>
-
-#include "platform/os.h"
+#include "blit/kernels/processor_level.h"
 
 namespace orv::kernels {
 
@@ -16,36 +13,13 @@ constinit const RotateKernels kScalarRotateKernels = {
     .quarter = {TurnQuarter<1>, TurnQuarter<2>, TurnQuarter<2>, TurnQuarter<3>, TurnQuarter<4>},
 };
 
-namespace {
-
-bool ScalarForced() {
-    static const bool forced = [] {
-        const char* v = getenv("ORVANE_SCALAR");
-        return v && v[0] && strcmp(v, "0") != 0;
-    }();
-    return forced;
-}
-
-// AVX2 needs the instructions and an operating system that saves the 256-bit registers.
-bool ProcessorHasAvx2() {
-    if (!os::ProcessorHasCpuid() || os::Cpuid(0).eax < 7) return false;
-    const uint32_t ecx1 = os::Cpuid(1).ecx;
-    if (!(ecx1 & (1u << 27)) || !(ecx1 & (1u << 28))) return false;  // OSXSAVE, AVX
-    if ((os::ExtendedControlRegister0() & 6) != 6) return false;     // XMM and YMM state
-    return (os::Cpuid(7, 0).ebx & (1u << 5)) != 0;
-}
-
-}  // namespace
-
 bool RotateLevelSupported(RotateLevel level) {
     switch (level) {
         case RotateLevel::kScalar:
         case RotateLevel::kSse2:  // the library's baseline
             return true;
-        case RotateLevel::kAvx2: {
-            static const bool has = ProcessorHasAvx2();
-            return has;
-        }
+        case RotateLevel::kAvx2:
+            return Processor().avx2;
     }
     return false;
 }

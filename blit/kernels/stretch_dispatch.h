@@ -1,7 +1,5 @@
-// The processor variant of the stretch kernels, chosen once per process from what the processor
-// offers beyond the documented feature word (SSSE3, SSE4.1, AVX2 through CPUID and XGETBV).
-// ORVANE_SCALAR=1 (any value but "0" or nothing) in the environment forces the reference kernels,
-// so that tests and benchmarks can compare both; the variable is read once.
+// The processor variant of the stretch kernels, chosen once per process from the processor
+// record the other kernels use (ORVANE_SCALAR=1 forces the reference here too).
 #pragma once
 
 namespace orv::kernels {
@@ -13,14 +11,8 @@ enum class StretchVariant {
     kAvx2 = 3,  // with FMA
 };
 
-// What the processor offers, whatever the environment says.
-struct StretchProcessor {
-    bool sse2;
-    bool ssse3;
-    bool sse41;
-    bool avx2;  // with FMA, and the operating system saving the wide registers
-};
-const StretchProcessor& StretchProcessorFeatures();
+// The widest variant this processor runs, whatever the environment says.
+StretchVariant BestStretchVariant();
 
 // The variant the stretch kernels run.
 StretchVariant ActiveStretchVariant();

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "blit/kernels/processor_level.h"
 #include "blit/kernels/stretch_dispatch.h"
 #include "blit/kernels/stretch_row_tables.h"
 #include "blit/stretch_steps.h"
@@ -50,8 +51,8 @@ TEST(StretchKernels, DirectMappingMatchesTheWalk) {
 std::vector<const StretchRowTables*> EveryRowVariant() {
     std::vector<const StretchRowTables*> tables = {&orv::kernels::ReferenceStretchRows(),
                                                    &orv::kernels::MappedStretchRows()};
-    if (orv::kernels::StretchProcessorFeatures().sse2) tables.push_back(&orv::kernels::Sse2StretchRows());
-    if (orv::kernels::StretchProcessorFeatures().ssse3) tables.push_back(&orv::kernels::Ssse3StretchRows());
+    if (orv::kernels::Processor().sse2) tables.push_back(&orv::kernels::Sse2StretchRows());
+    if (orv::kernels::Processor().ssse3) tables.push_back(&orv::kernels::Ssse3StretchRows());
     return tables;
 }
 
@@ -174,9 +175,9 @@ public:
 
 std::vector<StretchVariant> EveryVariant() {
     std::vector<StretchVariant> all = {StretchVariant::kReference};
-    if (orv::kernels::StretchProcessorFeatures().sse2) all.push_back(StretchVariant::kSse2);
-    if (orv::kernels::StretchProcessorFeatures().ssse3) all.push_back(StretchVariant::kSsse3);
-    if (orv::kernels::StretchProcessorFeatures().avx2) all.push_back(StretchVariant::kAvx2);
+    if (orv::kernels::Processor().sse2) all.push_back(StretchVariant::kSse2);
+    if (orv::kernels::Processor().ssse3) all.push_back(StretchVariant::kSsse3);
+    if (orv::kernels::BestStretchVariant() == StretchVariant::kAvx2) all.push_back(StretchVariant::kAvx2);
     return all;
 }
 
