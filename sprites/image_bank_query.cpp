@@ -7,7 +7,6 @@
 #include "sprites/bank.h"
 #include "sprites/driver_copy_cache.h"
 #include "sprites/image_layout.h"
-#include "sprites/image_view.h"
 #include "sprites/rle_codec.h"
 #include "surface/surface_classes.h"
 
@@ -23,6 +22,25 @@ struct Temporary {
     uint8_t* bytes = nullptr;
     ~Temporary() { free(bytes); }
 };
+
+// The uncompressed stored pixels of a compressed image, drawn over the transparent value.
+uint8_t* Expand(AppContext* app, ImageItem* item, int64_t bytes) {
+    auto* out = static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes)));
+    if (!out) return nullptr;
+    cImageSurface compressed(app, item);
+    cImageSurface plain(app, item->width, item->height, item->transparentColour, out, nullptr);
+    const int p = PixelBytesOfCode(item->formatCode);
+    const int64_t row = StoredRowBytes(item->formatCode, item->width);
+    for (int y = 0; y < item->height; ++y) {
+        for (int x = 0; x < item->width; ++x) memcpy(out + y * row + int64_t{x} * p, &plain.transparentPixel, p);
+        memset(out + y * row + int64_t{item->width} * p, 0, static_cast<size_t>(row - int64_t{item->width} * p));
+    }
+    if (!compressed.firstRow || !compressed.Blit(&plain, 0, 0, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0)) {
+        free(out);
+        return nullptr;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -87,7 +105,7 @@ extern "C" int ORVANE_CDECL GetImageData(AppContext* app, int handle, int mode, 
     const uint8_t* data = reinterpret_cast<const uint8_t*>(item + 1);
     Temporary expanded;
     if (item->flags & IMAGE_FLAG_COMPRESSED) {
-        expanded.bytes = ExpandCompressedImage(app, item);
+        expanded.bytes = Expand(app, item, pixelBytes + 1);
         if (!expanded.bytes) return 0;
     }
     const uint8_t* pixels = expanded.bytes ? expanded.bytes : data;

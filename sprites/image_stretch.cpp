@@ -1,5 +1,4 @@
 // StretchImageToBuffer: a stored image stretched into a caller's buffer in the stored layout.
-#include <stdlib.h>
 #include <string.h>
 
 #include "sprites/bank.h"
@@ -10,11 +9,6 @@
 using namespace orv;
 
 namespace {
-
-struct Temporary {
-    uint8_t* bytes = nullptr;
-    ~Temporary() { free(bytes); }
-};
 
 // Row padding is part of the layout: zero, as in a stored image.
 void ClearRowPadding(uint8_t* buffer, int code, int width, int height) {
@@ -36,16 +30,10 @@ extern "C" int ORVANE_CDECL StretchImageToBuffer(AppContext* app, int handle, in
     if (code == 7) code = 6;
     if (!IsStorableCode(code) || StoredImageBytes(code, width, height, false) < 0) return 0;
 
+    // Compressed images are stretched too: their opaque copies write skipped runs as the
+    // transparent value.
     AppContext sourceApp = AppOfImage(app, item);
-    Temporary expanded;
-    // Compressed runs leave transparent pixels unwritten: the stretch reads a plain copy.
-    if (item->flags & IMAGE_FLAG_COMPRESSED) {
-        expanded.bytes = ExpandCompressedImage(&sourceApp, item);
-        if (!expanded.bytes) return 0;
-    }
-    cImageSurface stored(&sourceApp, item);
-    cImageSurface plain(&sourceApp, item->width, item->height, item->transparentColour, expanded.bytes, nullptr);
-    cImageSurface& source = expanded.bytes ? plain : stored;
+    cImageSurface source(&sourceApp, item);
 
     AppContext targetApp = AppInFormat(app, code);
     auto* pixels = static_cast<uint8_t*>(buffer);

@@ -19,8 +19,4 @@ inline AppContext AppOfImage(const AppContext* app, const ImageItem* item) {
     return AppInFormat(app, item->formatCode);
 }
 
-// The uncompressed stored pixels of a compressed image: transparent pixels hold the transparent
-// value and row padding is zero. malloc'ed with one spare byte; null when it cannot be made.
-uint8_t* ExpandCompressedImage(AppContext* app, ImageItem* item);
-
 }  // namespace orv
