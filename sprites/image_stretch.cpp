@@ -40,6 +40,5 @@ extern "C" int ORVANE_CDECL StretchImageToBuffer(AppContext* app, int handle, in
     cImageSurface target(&targetApp, width, height, item->transparentColour, pixels, nullptr);
     if (!source.firstRow || !target.firstRow) return 0;
     ClearRowPadding(pixels, code, width, height);
-    return source.Stretch(&target, 0, 0, width, height, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0) ? 1
-                                                                                                               : 0;
+    return source.Stretch(&target, 0, 0, width, height, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0) ? 1 : 0;
 }

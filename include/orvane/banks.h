@@ -156,8 +156,7 @@ ORVANE_EXTERN_C {
     // The image stretched to width x height (low 16 bits) into a buffer laid out as the pixels of
     // an uncompressed image of that size in the application's format; at format 7 the buffer
     // holds 15-bit pixels. 1, or 0 when nothing was drawn.
-    ORVANE_API int ORVANE_CDECL StretchImageToBuffer(AppContext * app, int handle, int width, int height,
-                                                     void* buffer);
+    ORVANE_API int ORVANE_CDECL StretchImageToBuffer(AppContext * app, int handle, int width, int height, void* buffer);
     // GetImageInfo of the image as a sprite would show it scaled, then turned: checksum and data
     // size 0; size, hot spot and action point scaled (truncated) and turned with RotateRect.
     ORVANE_API int ORVANE_CDECL GetTransformedImageInfo(AppContext * app, int handle, float angle, float xScale,

@@ -87,8 +87,8 @@ TEST_F(ImageMasks, BuiltOnFirstUseFromPlainCompressedAndAlphaImages) {
             ASSERT_NE(h, 0);
             ImageInfo info;
             ASSERT_EQ(GetImageInfo(&app, h, &info), 1);
-            ASSERT_EQ(info.flags & (IMAGE_FLAG_COMPRESSED | IMAGE_FLAG_ALPHA),
-                      kind == kCompressed ? IMAGE_FLAG_COMPRESSED : kind == kAlpha ? IMAGE_FLAG_ALPHA : 0);
+            const int stored = kind == kCompressed ? IMAGE_FLAG_COMPRESSED : kind == kAlpha ? IMAGE_FLAG_ALPHA : 0;
+            ASSERT_EQ(info.flags & (IMAGE_FLAG_COMPRESSED | IMAGE_FLAG_ALPHA), stored);
             for (bool platform : {false, true}) {
                 SCOPED_TRACE(platform ? "platform" : "full");
                 const int maskFlags = platform ? IMAGE_MASK_PLATFORM : 0;
@@ -143,6 +143,10 @@ TEST_F(ImageMasks, RebuildingReadsTheImageAsItIsNow) {
     solid[2 * kWidth + 3] = true;
     ExpectMask(&app, h, false, BuildImageMask(&app, h, 0), solid, 1, 2);
     ExpectMask(&app, h, false, GetImageMask(&app, h, 0), solid, 1, 2);
+
+    // The image is read in the format it was stored in, whatever the application shows now.
+    UseFormat(8);
+    ExpectMask(&app, h, true, BuildImageMask(&app, h, IMAGE_MASK_PLATFORM), PlatformOf(solid), 1, 2);
 
     EXPECT_EQ(BuildImageMask(&app, h + 1, 0), nullptr);
     EXPECT_EQ(BuildImageMask(&app, 0, 0), nullptr);

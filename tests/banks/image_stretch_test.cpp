@@ -65,6 +65,9 @@ TEST_F(ImageStretch, Format7BuffersReceive15BitPixels) {
     }
     EXPECT_EQ(Stretched(h, 7, kWidth, kHeight), want);
     EXPECT_EQ(Stretched(h, 7, 2 * kWidth, 2 * kHeight), Doubled(6, want));
+    // An application now at format 6 reads the stored 5-6-5 pixels as such.
+    UseFormat(6);
+    EXPECT_EQ(Stretched(h, 6, kWidth, kHeight), want);
 }
 
 TEST_F(ImageStretch, BadArgumentsDrawNothing) {
