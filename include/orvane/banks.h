@@ -2,6 +2,7 @@
 #pragma once
 
 #include "orvane/dib.h"
+#include "orvane/masks.h"
 #include "orvane/palette.h"
 #include "orvane/types.h"
 
@@ -59,6 +60,15 @@ struct DriverCopyItem {
 };
 
 #define DRIVER_COPY_KEEP 0x1
+
+// A collision mask of an image (tables 2 and 3), kept under the image's handle; its bits follow.
+struct MaskItem {
+    BankItemHeader bank;
+    CollisionMask mask;
+};
+
+// GetImageMask and BuildImageMask: the platform mask instead of the full one.
+#define IMAGE_MASK_PLATFORM 0x1
 
 #define IMAGE_FLAG_ALPHA 0x10
 #define IMAGE_FLAG_COMPRESSED 0x40
@@ -138,6 +148,19 @@ ORVANE_EXTERN_C {
     // 0 when the size does not fit.
     ORVANE_API int ORVANE_CDECL ImageDataSize(int width, int height, int flags);
     ORVANE_API int ORVANE_CDECL ReleaseImageMasks(AppContext * app, int handle);
+    // The image's mask (IMAGE_MASK_PLATFORM: its platform mask), built on first use and kept until
+    // the image's last release or ReleaseImageMasks; null when there is no image or no mask can be made.
+    ORVANE_API CollisionMask* ORVANE_CDECL GetImageMask(AppContext * app, int handle, int flags);
+    // Builds that mask again from the image as it is now; null, with no mask kept, on failure.
+    ORVANE_API CollisionMask* ORVANE_CDECL BuildImageMask(AppContext * app, int handle, int flags);
+    // The image stretched to width x height (low 16 bits) into a buffer laid out as the pixels of
+    // an uncompressed image of that size in the application's format; at format 7 the buffer
+    // holds 15-bit pixels. 1, or 0 when nothing was drawn.
+    ORVANE_API int ORVANE_CDECL StretchImageToBuffer(AppContext * app, int handle, int width, int height, void* buffer);
+    // GetImageInfo of the image as a sprite would show it scaled, then turned: checksum and data
+    // size 0; size, hot spot and action point scaled (truncated) and turned with RotateRect.
+    ORVANE_API int ORVANE_CDECL GetTransformedImageInfo(AppContext * app, int handle, float angle, float xScale,
+                                                        float yScale, ImageInfo* info);
     ORVANE_API int ORVANE_CDECL ReleaseImageCache(AppContext * app, int handle);
     // 40 + colour table + bits of the bitmap a format code is written as (0: the application's).
     ORVANE_API int ORVANE_CDECL FillDIBHeader(AppContext * app, int code, int width, int height, BITMAPINFO* out);
@@ -180,6 +203,7 @@ ORVANE_EXTERN_C {
 
 #ifdef __cplusplus
 static_assert(offsetof(BankTable, flags) == 8 && offsetof(BankTable, slots) == 16, "bank table layout");
+static_assert(offsetof(MaskItem, mask) == 16 && sizeof(MaskItem) == 60, "mask item layout");
 static_assert(offsetof(DriverCopyItem, flags) == 20 && sizeof(DriverCopyItem) == 28, "driver copy layout");
 static_assert(offsetof(ImageInfo, width) == 12 && offsetof(ImageInfo, formatCode) == 16, "image info layout");
 static_assert(offsetof(ImageInfo, hotSpotX) == 20 && sizeof(ImageInfo) == 32, "image info layout");
