@@ -4,6 +4,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include "demo/bank_demo.h"
 #include "demo/report.h"
 #include "demo/scene.h"
 #include "orvane.h"
@@ -51,6 +52,7 @@ int RenderFrames(const char* out) {
     filters.LoadImageFilters(folder, 0);
     printf("Image plug-ins loaded from %s: %d\n", folder, filters.GetFilterCount());
     if (!RoundTripThroughPng(&filters, &assets.ball, out)) return 1;
+    if (!demo::RunBankDemo(&assets)) return 1;
     cSurfaceObject* prototype = nullptr;
     cSurfaceObject::GetSurfacePrototype(&prototype, 32, 2, 0);
     cSurfaceObject frame;
