@@ -12,10 +12,11 @@ namespace {
 
 using dibtest::MemoryPrototype;
 
+// Named after this process too, so that no other run's file is ever taken for ours.
 std::wstring TempName(const wchar_t* leaf) {
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
-    return std::wstring(dir) + leaf;
+    return std::wstring(dir) + std::to_wstring(GetCurrentProcessId()) + L"_" + leaf;
 }
 
 std::vector<uint8_t> FileBytes(const std::wstring& name) {
