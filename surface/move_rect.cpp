@@ -21,12 +21,13 @@ BOOL cSurfaceImplementation::MoveRect(int dx, int dy, int sx, int sy, int w, int
     // Rows are taken from the far end when the source lies before the destination, so that every
     // source row is read before it is overwritten; the row mover handles overlap within a row.
     const bool backwards = sy < dy || (sy == dy && sx < dx);
+    const orv::kernels::RowMoveFn moveRow = orv::kernels::RowMoverFor(flags);  // the processor's widest
     for (int i = 0; i < h; ++i) {
         const int row = backwards ? h - 1 - i : i;
         uint8_t* to = firstRow + static_cast<intptr_t>(dy + row) * rowStep + static_cast<intptr_t>(dx) * bytesPerPixel;
         const uint8_t* from =
             firstRow + static_cast<intptr_t>(sy + row) * rowStep + static_cast<intptr_t>(sx) * bytesPerPixel;
-        orv::MoveRow(to, from, rowBytes);
+        moveRow(to, from, rowBytes);
     }
     Unlock();
     return 1;

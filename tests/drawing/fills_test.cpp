@@ -172,29 +172,36 @@ void Paint(cSurfaceObject& s) {
     for (int y = 0; y < s.GetHeight(); ++y)
         for (int x = 0; x < s.GetWidth(); ++x)
             s.GetDepth() == 8 ? s.SetPixelIndex(x, y, 1 + (x + 9 * y) % 250)
-                              : s.SetPixel(x, y, ORV_RGB(8 * x, 8 * y, 8 * (x + y)));
+                              : s.SetPixel(x, y, ORV_RGB((8 * x) & 255, (8 * y + 8 * (x >> 5)) & 255, (8 * (x + y)) & 255));
 }
 
 TEST(Fills, MoveRectWithOverlapEqualsACopyThroughATemporary) {
-    constexpr int kW = 9, kH = 8, sx = 2, sy = 2, w = 5, h = 4;
-    for (int depth : kDepths) {
-        for (int dy = -2; dy <= 2; ++dy) {
-            for (int dx = -2; dx <= 2; ++dx) {
-                SCOPED_TRACE(DepthName(depth) + " by " + std::to_string(dx) + "," + std::to_string(dy));
-                cSurfaceObject s;
-                s.Create(kW, kH, Prototype(depth));
-                Paint(s);
-                const std::vector<OrvColour> before = Pixels(s);
-                std::vector<OrvColour> reference = before;
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x)
-                        reference[(sy + dy + y) * kW + sx + dx + x] = before[(sy + y) * kW + sx + x];
-                // Pixel coordinates, and the surface bounds rather than the clip rectangle.
-                s.SetOrigin(50, 50);
-                s.SetClipRect(50, 50, 1, 1);
-                EXPECT_TRUE(s.MoveRect(sx + dx, sy + dy, sx, sy, w, h));
-                s.ResetClipRect();
-                EXPECT_EQ(Pixels(s), reference);
+    // A small block, and rows long enough for the widest row movers to overlap within a row.
+    struct Block {
+        int surfaceW, surfaceH, sx, sy, w, h;
+    } blocks[] = {{9, 8, 2, 2, 5, 4}, {77, 6, 3, 2, 61, 2}};
+    for (const Block& b : blocks) {
+        for (int depth : kDepths) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                for (int dx = -2; dx <= 2; ++dx) {
+                    SCOPED_TRACE(DepthName(depth) + " by " + std::to_string(dx) + "," + std::to_string(dy) + " of " +
+                                 std::to_string(b.w));
+                    cSurfaceObject s;
+                    s.Create(b.surfaceW, b.surfaceH, Prototype(depth));
+                    Paint(s);
+                    const std::vector<OrvColour> before = Pixels(s);
+                    std::vector<OrvColour> reference = before;
+                    for (int y = 0; y < b.h; ++y)
+                        for (int x = 0; x < b.w; ++x)
+                            reference[(b.sy + dy + y) * b.surfaceW + b.sx + dx + x] =
+                                before[(b.sy + y) * b.surfaceW + b.sx + x];
+                    // Pixel coordinates, and the surface bounds rather than the clip rectangle.
+                    s.SetOrigin(50, 50);
+                    s.SetClipRect(50, 50, 1, 1);
+                    EXPECT_TRUE(s.MoveRect(b.sx + dx, b.sy + dy, b.sx, b.sy, b.w, b.h));
+                    s.ResetClipRect();
+                    EXPECT_EQ(Pixels(s), reference);
+                }
             }
         }
     }
