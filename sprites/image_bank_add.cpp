@@ -75,21 +75,29 @@ bool FillByBlit(AppContext* app, ImageItem* item, int sourceCode, const uint8_t*
     return source.Blit(&target, 0, 0, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0) != 0;
 }
 
-// Replaces the uncompressed item by its compressed form; the new handle, 0 on failure.
-int Compress(AppContext* app, int handle) {
-    ImageItem* item = ItemOf(app, handle);
+// The item header followed by the compressed form of its pixels, in a block of the caller's;
+// the size of the form, 0 on failure.
+uint32_t PackCompressed(AppContext* app, ImageItem* item, uint8_t** packed) {
     cImageSurface surface(app, item);
     if (!surface.firstRow || !surface.routines || !surface.routines->measureCompressed) return 0;
     uint32_t size = surface.routines->measureCompressed(surface.Info());
     if (!size) return 0;
-    Temporary packed;
-    packed.bytes = static_cast<uint8_t*>(malloc(sizeof(ImageItem) + size));
-    if (!packed.bytes) return 0;
-    memcpy(packed.bytes, item, sizeof(ImageItem));
-    uint8_t* data = packed.bytes + sizeof(ImageItem);
+    *packed = static_cast<uint8_t*>(malloc(sizeof(ImageItem) + size));
+    if (!*packed) return 0;
+    memcpy(*packed, item, sizeof(ImageItem));
+    uint8_t* data = *packed + sizeof(ImageItem);
     if (surface.routines->writeCompressed(surface.Info(), data, size) != size) return 0;
     memcpy(data, &size, 4);  // the total size lives in the first word
+    return size;
+}
+
+// Replaces the uncompressed item by its compressed form; the new handle, 0 on failure. The
+// uncompressed item goes on every path, so a failed AddImage leaves nothing in the bank.
+int Compress(AppContext* app, int handle) {
+    Temporary packed;
+    const uint32_t size = PackCompressed(app, ItemOf(app, handle), &packed.bytes);
     BankRelease(app, BANK_TABLE_IMAGES, handle);
+    if (!size) return 0;
     int compressed = BankAdd(app, BANK_TABLE_IMAGES, sizeof(ImageItem), static_cast<int>(size), 0, packed.bytes);
     if (compressed) ItemOf(app, compressed)->flags |= IMAGE_FLAG_COMPRESSED;
     return compressed;
