@@ -14,10 +14,15 @@ int DepthOfAppFormat(const AppContext* app) {
 
 bool SetAppPalette(AppContext* app, HPALETTE handle, PaletteObject* record) {
     if (!record && handle) {
+        // Always a full record: entries a shorter palette lacks stay black.
         LogPalette256 entries = {};
         entries.palVersion = 0x300;
-        entries.palNumEntries = static_cast<WORD>(GetPaletteEntries(handle, 0, 256, entries.palPalEntry));
-        if (entries.palNumEntries) record = CreatePaletteObject(entries.AsLogPalette());
+        entries.palNumEntries = 256;
+        if (GetPaletteEntries(handle, 0, 256, entries.palPalEntry))
+            record = CreatePaletteObject(entries.AsLogPalette());
+        // A handle that gives no record leaves the palette in place; only a new application,
+        // which has none yet, falls back to the built-in one.
+        if (!record && app->palette) return false;
     }
     if (!record) record = GetDefaultPaletteObject();
     if (!record) return false;
