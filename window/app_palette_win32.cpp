@@ -26,7 +26,9 @@ bool SetAppPalette(AppContext* app, HPALETTE handle, PaletteObject* record) {
     }
     if (!record) record = GetDefaultPaletteObject();
     if (!record) return false;
-    if (app->palette && app->palette != record) ReleasePalette(app->palette);
+    // Every route hands over one reference; the application keeps exactly one, also when the
+    // record is the one it already has (equal palettes are shared).
+    if (app->palette) ReleasePalette(app->palette);
     app->palette = record;
     app->paletteAttribute = static_cast<uint32_t>(record->blackIndex);
     if (app->defaultSurface && app->defaultSurface->depth == 8) app->defaultSurface->SetPalette(record, 0);
