@@ -166,14 +166,20 @@ extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int
     Temporary widened;
     if (sourceCode == 2 || sourceCode == 5) {
         // Sixteen-colour sources become 8-bit indices first; they come neither encoded nor compressed.
-        if (flags & (kRleFlags | ADDIMAGE_COMPRESSED_FORM | ADDIMAGE_ALPHA)) return 0;
-        if (SixteenColourSourceBytes(sourceCode, width, height, flags & ADDIMAGE_TRANSPARENCY_BLOCK) < 0) return 0;
+        if (flags & (kRleFlags | ADDIMAGE_COMPRESSED_FORM)) return 0;
+        const int64_t sourceBytes =
+            SixteenColourSourceBytes(sourceCode, width, height, flags & ADDIMAGE_TRANSPARENCY_BLOCK);
+        const int64_t indexBytes = StoredImageBytes(3, width, height, false);
+        const int64_t bytes = StoredImageBytes(3, width, height, alpha);
+        if (sourceBytes < 0 || bytes < 0) return 0;
         if (pixels) {
-            const int64_t bytes = StoredImageBytes(3, width, height, false);
             widened.bytes = static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes)));
             if (!widened.bytes) return 0;
             WidenSixteenColours(sourceCode, width, height, flags & ADDIMAGE_TRANSPARENCY_BLOCK, pixels,
                                 static_cast<uint8_t>(app->paletteAttribute), widened.bytes);
+            // The alpha plane follows everything else the source holds, and keeps its rows.
+            if (alpha)
+                memcpy(widened.bytes + indexBytes, pixels + sourceBytes, static_cast<size_t>(bytes - indexBytes));
             pixels = widened.bytes;
         }
         sourceCode = 3;
