@@ -75,21 +75,29 @@ bool FillByBlit(AppContext* app, ImageItem* item, int sourceCode, const uint8_t*
     return source.Blit(&target, 0, 0, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0) != 0;
 }
 
-// Replaces the uncompressed item by its compressed form; the new handle, 0 on failure.
-int Compress(AppContext* app, int handle) {
-    ImageItem* item = ItemOf(app, handle);
+// The item header followed by the compressed form of its pixels, in a block of the caller's;
+// the size of the form, 0 on failure.
+uint32_t PackCompressed(AppContext* app, ImageItem* item, uint8_t** packed) {
     cImageSurface surface(app, item);
     if (!surface.firstRow || !surface.routines || !surface.routines->measureCompressed) return 0;
     uint32_t size = surface.routines->measureCompressed(surface.Info());
     if (!size) return 0;
-    Temporary packed;
-    packed.bytes = static_cast<uint8_t*>(malloc(sizeof(ImageItem) + size));
-    if (!packed.bytes) return 0;
-    memcpy(packed.bytes, item, sizeof(ImageItem));
-    uint8_t* data = packed.bytes + sizeof(ImageItem);
+    *packed = static_cast<uint8_t*>(malloc(sizeof(ImageItem) + size));
+    if (!*packed) return 0;
+    memcpy(*packed, item, sizeof(ImageItem));
+    uint8_t* data = *packed + sizeof(ImageItem);
     if (surface.routines->writeCompressed(surface.Info(), data, size) != size) return 0;
     memcpy(data, &size, 4);  // the total size lives in the first word
+    return size;
+}
+
+// Replaces the uncompressed item by its compressed form; the new handle, 0 on failure. The
+// uncompressed item goes on every path, so a failed AddImage leaves nothing in the bank.
+int Compress(AppContext* app, int handle) {
+    Temporary packed;
+    const uint32_t size = PackCompressed(app, ItemOf(app, handle), &packed.bytes);
     BankRelease(app, BANK_TABLE_IMAGES, handle);
+    if (!size) return 0;
     int compressed = BankAdd(app, BANK_TABLE_IMAGES, sizeof(ImageItem), static_cast<int>(size), 0, packed.bytes);
     if (compressed) ItemOf(app, compressed)->flags |= IMAGE_FLAG_COMPRESSED;
     return compressed;
@@ -158,14 +166,20 @@ extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int
     Temporary widened;
     if (sourceCode == 2 || sourceCode == 5) {
         // Sixteen-colour sources become 8-bit indices first; they come neither encoded nor compressed.
-        if (flags & (kRleFlags | ADDIMAGE_COMPRESSED_FORM | ADDIMAGE_ALPHA)) return 0;
-        if (SixteenColourSourceBytes(sourceCode, width, height, flags & ADDIMAGE_TRANSPARENCY_BLOCK) < 0) return 0;
+        if (flags & (kRleFlags | ADDIMAGE_COMPRESSED_FORM)) return 0;
+        const int64_t sourceBytes =
+            SixteenColourSourceBytes(sourceCode, width, height, flags & ADDIMAGE_TRANSPARENCY_BLOCK);
+        const int64_t indexBytes = StoredImageBytes(3, width, height, false);
+        const int64_t bytes = StoredImageBytes(3, width, height, alpha);
+        if (sourceBytes < 0 || bytes < 0) return 0;
         if (pixels) {
-            const int64_t bytes = StoredImageBytes(3, width, height, false);
             widened.bytes = static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes)));
             if (!widened.bytes) return 0;
             WidenSixteenColours(sourceCode, width, height, flags & ADDIMAGE_TRANSPARENCY_BLOCK, pixels,
                                 static_cast<uint8_t>(app->paletteAttribute), widened.bytes);
+            // The alpha plane follows everything else the source holds, and keeps its rows.
+            if (alpha)
+                memcpy(widened.bytes + indexBytes, pixels + sourceBytes, static_cast<size_t>(bytes - indexBytes));
             pixels = widened.bytes;
         }
         sourceCode = 3;

@@ -14,14 +14,21 @@ int DepthOfAppFormat(const AppContext* app) {
 
 bool SetAppPalette(AppContext* app, HPALETTE handle, PaletteObject* record) {
     if (!record && handle) {
+        // Always a full record: entries a shorter palette lacks stay black.
         LogPalette256 entries = {};
         entries.palVersion = 0x300;
-        entries.palNumEntries = static_cast<WORD>(GetPaletteEntries(handle, 0, 256, entries.palPalEntry));
-        if (entries.palNumEntries) record = CreatePaletteObject(entries.AsLogPalette());
+        entries.palNumEntries = 256;
+        if (GetPaletteEntries(handle, 0, 256, entries.palPalEntry))
+            record = CreatePaletteObject(entries.AsLogPalette());
+        // A handle that gives no record leaves the palette in place; only a new application,
+        // which has none yet, falls back to the built-in one.
+        if (!record && app->palette) return false;
     }
     if (!record) record = GetDefaultPaletteObject();
     if (!record) return false;
-    if (app->palette && app->palette != record) ReleasePalette(app->palette);
+    // Every route hands over one reference; the application keeps exactly one, also when the
+    // record is the one it already has (equal palettes are shared).
+    if (app->palette) ReleasePalette(app->palette);
     app->palette = record;
     app->paletteAttribute = static_cast<uint32_t>(record->blackIndex);
     if (app->defaultSurface && app->defaultSurface->depth == 8) app->defaultSurface->SetPalette(record, 0);

@@ -141,6 +141,18 @@ TEST_F(BankContainer, LockBookkeeping) {
     EXPECT_EQ(Table(0)->flags & BANK_TABLE_LOCKED, 0u);
     BankUnlockTable(&app, -1);
     EXPECT_EQ(orv::BankLockCount(), before);
+    // Numbers that name no table at all (only -1 means "none") leave the count alone.
+    BankLockTable(&app, -1);
+    for (int t : {6, 7, -2, 1000}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(BankLockTable(&app, t), 0);
+        EXPECT_EQ(orv::BankLockCount(), before + 1);
+        EXPECT_EQ(BankUnlockTable(&app, t), 0);
+        EXPECT_EQ(orv::BankLockCount(), before + 1);
+    }
+    BankLockTable(nullptr, 0);
+    EXPECT_EQ(orv::BankLockCount(), before + 1);
+    BankUnlockTable(&app, -1);
     for (int i = 0; i < before + 3; ++i) BankUnlockTable(&app, -1);
     EXPECT_EQ(orv::BankLockCount(), 0);  // never below zero
 }

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -358,21 +359,35 @@ TEST_F(ImageBank, SixteenColourSourcesBecomeIndicesAtBothEnds) {
             if (transparentAt(x, y)) planes[planeRow * 4 * h + planeRow * y + x / 8] |= 0x80 >> (x & 7);
         }
     }
+    // An alpha plane, rows of (w + 3) & ~3 bytes, follows everything else the source holds.
+    const int alphaRow = (w + 3) & ~3;
+    Bytes alphaPlane(alphaRow * h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) alphaPlane[alphaRow * y + x] = static_cast<uint8_t>(11 * x + 97 * y);
+    }
     for (int code : {2, 5}) {
         for (bool transparency : {false, true}) {
-            SCOPED_TRACE(testing::Message() << code << " " << transparency);
-            const int flags = code | (transparency ? ADDIMAGE_TRANSPARENCY_BLOCK : 0);
-            const int handle =
-                AddImage(&app, w, h, 0, 0, 0, 0, 0, flags, (code == 2 ? packed : planes).data(), nullptr);
-            ASSERT_NE(handle, 0);
-            const Bytes out = Out(handle);
-            ASSERT_EQ(out.size(), static_cast<size_t>(w * h));
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    int want = expected(value(x, y));
-                    if (transparency) want = transparentAt(x, y) ? 0 : want == 0 ? 7 : want;
-                    ASSERT_EQ(out[y * w + x], want) << x << "," << y;
+            for (bool alpha : {false, true}) {
+                SCOPED_TRACE(testing::Message() << code << " " << transparency << " " << alpha);
+                const int flags =
+                    code | (transparency ? ADDIMAGE_TRANSPARENCY_BLOCK : 0) | (alpha ? ADDIMAGE_ALPHA : 0);
+                const Bytes& full = code == 2 ? packed : planes;
+                const size_t used =
+                    transparency ? full.size() : full.size() / (code == 2 ? 2 : 5) * (code == 2 ? 1 : 4);
+                Bytes source(full.begin(), full.begin() + used);
+                if (alpha) source.insert(source.end(), alphaPlane.begin(), alphaPlane.end());
+                const int handle = AddImage(&app, w, h, 0, 0, 0, 0, 0, flags, source.data(), nullptr);
+                ASSERT_NE(handle, 0);
+                const Bytes out = Out(handle);
+                ASSERT_EQ(out.size(), static_cast<size_t>(w * h) + (alpha ? alphaPlane.size() : 0));
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x) {
+                        int want = expected(value(x, y));
+                        if (transparency) want = transparentAt(x, y) ? 0 : want == 0 ? 7 : want;
+                        ASSERT_EQ(out[y * w + x], want) << x << "," << y;
+                    }
                 }
+                if (alpha) EXPECT_TRUE(std::equal(alphaPlane.begin(), alphaPlane.end(), out.begin() + w * h));
             }
         }
     }

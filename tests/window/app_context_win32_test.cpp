@@ -137,6 +137,23 @@ TEST_F(AppWindows, SpriteWindowOfClientSize) {
     EXPECT_EQ(FindWindowContext(window), nullptr);
 }
 
+// The background colour of a sprite window becomes an index only where the format has a palette.
+TEST_F(AppWindows, SpriteWindowBackgroundByFormat) {
+    const OrvColour colour = ORV_RGB(0x12, 0x80, 0xE0);
+    for (int code : {3, 4, 6, 7, 8}) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(SetDisplayFormat(app, code), code);
+        WindowParams p = Params(WINDOW_KIND_SPRITES, -64, -48);
+        p.background = colour;
+        WindowContext* c = Make(p);
+        ASSERT_NE(c, nullptr);
+        const uint32_t want = code == 3 ? static_cast<uint32_t>(GetNearestPaletteIndex(app->palette, colour)) : colour;
+        EXPECT_EQ(c->backgroundBrush, want);
+        DestroyWindowContext(c);
+        Pump();
+    }
+}
+
 TEST_F(AppWindows, PlainWindowSizesAndWorkSizeMinusTheFrame) {
     WindowParams p = Params(0, 300, 200);
     p.workWidth = 300;

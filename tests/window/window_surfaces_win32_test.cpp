@@ -132,6 +132,34 @@ TEST_F(WindowSurfaces, DibPalettesTakeOnlyTheColoursTheBitmapHas) {
     DeleteObject(plain);
 }
 
+// A system palette becomes a full 256-entry application palette, shown in the windows; a handle
+// that yields no palette leaves the current one in place.
+TEST_F(WindowSurfaces, UsingASystemPalette) {
+    LogPalette256 description = {};
+    description.palVersion = 0x300;
+    description.palNumEntries = 16;
+    for (int i = 0; i < 16; ++i) description.palPalEntry[i] = {static_cast<BYTE>(16 * i), 7, 9, 0};
+    HPALETTE sixteen = CreatePalette(description.AsLogPalette());
+    ASSERT_NE(sixteen, nullptr);
+    ASSERT_EQ(UseSystemPalette(app, sixteen), 1);
+    PaletteObject* taken = app->palette;
+    EXPECT_EQ(GetPaletteForFormat(nullptr, 3, app), 256);
+    EXPECT_EQ(GetFormatPaletteColour(app, 3, 5), ORV_RGB(80, 7, 9));
+    EXPECT_EQ(window->selectedPalette, GetPaletteHandle(taken));
+    // The same colours again share the record, and the application still holds one reference.
+    const int references = taken->references;
+    ASSERT_EQ(UseSystemPalette(app, sixteen), 1);
+    EXPECT_EQ(app->palette, taken);
+    EXPECT_EQ(taken->references, references);
+
+    HBRUSH notAPalette = CreateSolidBrush(RGB(1, 2, 3));
+    EXPECT_EQ(UseSystemPalette(app, reinterpret_cast<HPALETTE>(notAPalette)), 0);
+    EXPECT_EQ(app->palette, taken);
+    EXPECT_EQ(GetFormatPaletteColour(app, 3, 5), ORV_RGB(80, 7, 9));
+    DeleteObject(notAPalette);
+    DeleteObject(sixteen);
+}
+
 TEST_F(WindowSurfaces, ReplacingTheApplicationPalette) {
     LogPalette256 description = {};
     description.palVersion = 0x300;
@@ -154,6 +182,9 @@ TEST_F(WindowSurfaces, ReplacingTheApplicationPalette) {
 
     ASSERT_EQ(ReplaceAppPalette(app, nullptr, record), 1);
     EXPECT_EQ(app->palette, record);
+    const int references = record->references;
+    ASSERT_EQ(ReplaceAppPalette(app, nullptr, record), 1);  // the one it has already
+    EXPECT_EQ(record->references, references);
     EXPECT_EQ(GetFormatPaletteColour(app, 3, 77), 77u);
     EXPECT_EQ(window->selectedPalette, GetPaletteHandle(record));
     EXPECT_EQ(GetCurrentObject(window->dc, OBJ_PAL), GetPaletteHandle(record));
