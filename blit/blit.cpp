@@ -11,7 +11,8 @@
 BOOL cSurfaceImplementation::Blit(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY,
                                   int width, int height, int mode, uint32_t effect, uint32_t param, uint32_t flags) {
     if ((mode != BLIT_OPAQUE && mode != BLIT_TRANSPARENT) || (effect & EFFECT_INK_MASK) >= INK_COUNT) return 0;
-    if (!destination || destination->IsDeviceOnly()) return 0;
+    // Compressed image data is shorter than its rows: writing rows into it would run past it.
+    if (!destination || destination->IsDeviceOnly() || destination->IsCompressed()) return 0;
     // Edge smoothing places the whole source where the caller put the block.
     const int unclippedX = destX, unclippedY = destY;
 

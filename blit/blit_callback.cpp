@@ -42,7 +42,10 @@ BOOL cSurfaceImplementation::BlitCallback(cSurfaceImplementation* destination, i
                                           int width, int height, int kernelWidth, int kernelHeight, int centreX,
                                           int centreY, int marginX, int marginY, BlitNeighbourhoodFunction function,
                                           uint32_t user) {
-    if (!destination || !function || destination->IsDeviceOnly() || destination->depth != depth) return 0;
+    // Compressed image data takes no single pixels: nothing could be written.
+    if (!destination || !function || destination->IsDeviceOnly() || destination->IsCompressed() ||
+        destination->depth != depth)
+        return 0;
     if (depth == 8 && (!palette || !destination->palette || !PreparePaletteCache(destination->palette))) return 0;
     orv::BlitRect r{destX, destY, srcX, srcY, width, height};
     if (!orv::ClipBlitRect(*this, *destination, &r) || kernelWidth <= 0 || kernelHeight <= 0) return 0;

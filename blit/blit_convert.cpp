@@ -19,7 +19,8 @@ BOOL cSurfaceImplementation::BlitConvert(cSurfaceImplementation* destination, in
     // rectangle the blit already clipped passes unchanged).
     const uint32_t ink = effect & EFFECT_INK_MASK;
     if ((mode != BLIT_OPAQUE && mode != BLIT_TRANSPARENT) || ink >= INK_COUNT || ink == 7) return 0;
-    if (!destination || destination->IsDeviceOnly()) return 0;
+    // Compressed image data is shorter than its rows: writing rows into it would run past it.
+    if (!destination || destination->IsDeviceOnly() || destination->IsCompressed()) return 0;
     orv::BlitRect r{destX, destY, srcX, srcY, width, height};
     if (!orv::ClipBlitRect(*this, *destination, &r)) return 0;
 

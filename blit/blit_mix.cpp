@@ -5,7 +5,10 @@
 
 BOOL cSurfaceImplementation::BlitMix(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY,
                                      int width, int height, int mode, BlitMixFunction function, uint32_t user) {
-    if (!destination || !function || destination->IsDeviceOnly() || destination->depth != depth) return 0;
+    // Compressed image data is shorter than its rows: writing rows into it would run past it.
+    if (!destination || !function || destination->IsDeviceOnly() || destination->IsCompressed() ||
+        destination->depth != depth)
+        return 0;
     if (depth == 8 && !PreparePaletteCache(destination->palette)) return 0;
     orv::BlitRect r{destX, destY, srcX, srcY, width, height};
     if (!orv::ClipBlitRect(*this, *destination, &r)) return 0;

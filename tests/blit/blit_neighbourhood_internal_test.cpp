@@ -91,6 +91,8 @@ TEST_F(NeighbourhoodBlit, ClipsAndRefusesLikeTheBlit) {
     EXPECT_EQ(source->BlitCallback(nullptr, 0, 0, 0, 0, 4, 3, 3, 3, 1, 1, 1, 1, f, 0), 0);
     EXPECT_EQ(source->BlitCallback(other.get(), 0, 0, 0, 0, 4, 3, 3, 3, 1, 1, 1, 1, f, 0), 0) << "depths differ";
     EXPECT_EQ(source->BlitCallback(device.get(), 0, 0, 0, 0, 4, 3, 3, 3, 1, 1, 1, 1, f, 0), 0);
+    Owned<CompressedSurface> packed = MakeCompressed<CompressedSurface>(32, 6, 5);
+    EXPECT_EQ(source->BlitCallback(packed.get(), 0, 0, 0, 0, 4, 3, 3, 3, 1, 1, 1, 1, f, 0), 0) << "compressed";
     EXPECT_EQ(source->BlitCallback(destination.get(), 0, 0, 0, 0, 4, 3, 0, 3, 1, 1, 1, 1, f, 0), 0) << "kernel";
     EXPECT_EQ(source->BlitCallback(destination.get(), 0, 0, 0, 0, 4, 3, 3, -1, 1, 1, 1, 1, f, 0), 0) << "kernel";
     EXPECT_EQ(source->BlitCallback(destination.get(), 6, 0, 0, 0, 4, 3, 3, 3, 1, 1, 1, 1, f, 0), 0) << "clipped";

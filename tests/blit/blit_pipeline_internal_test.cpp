@@ -102,6 +102,10 @@ TEST_F(BlitPipeline, InvalidRequestsAreRefusedBeforeAnything) {
     EXPECT_EQ(source->Blit(nullptr, 0, 0, 0, 0, 3, 3, 0, 0, 0, 0), 0) << "null destination";
     Owned<DeviceOnlySurface> device = MakeSurface<DeviceOnlySurface>(32, 12, 10);
     EXPECT_EQ(source->Blit(device.get(), 0, 0, 0, 0, 3, 3, 0, 0, 0, 0), 0) << "device-only destination";
+    // Its rows are shorter than the kernels would write.
+    Owned<CompressedSurface> packed = MakeCompressed<CompressedSurface>(32, 12, 10);
+    EXPECT_EQ(source->Blit(packed.get(), 0, 0, 0, 0, 3, 3, 0, 0, 0, 0), 0) << "compressed destination";
+    EXPECT_EQ(source->Blit(packed.get(), 0, 0, 0, 0, 3, 3, 1, 1, 30, BLIT_COPYALPHA), 0) << "compressed, ink 1";
     EXPECT_TRUE(Calls().empty());
 }
 

@@ -137,6 +137,9 @@ TEST_F(BlitRouting, BlitConvertCalledDirectlyValidatesAndClips) {
     EXPECT_EQ(source->BlitConvert(destination.get(), 0, 3, 1, 1, 5, 2, 3, 0, 0, 0), 0) << "mode 3";
     EXPECT_EQ(source->BlitConvert(nullptr, 0, 3, 1, 1, 5, 2, 0, 0, 0, 0), 0) << "no destination";
     EXPECT_EQ(source->BlitConvert(destination.get(), 10, 3, 1, 1, 5, 2, 0, 0, 0, 0), 0) << "clipped away";
+    Owned<CompressedSurface> packed = MakeCompressed<CompressedSurface>(16, 12, 10);
+    EXPECT_EQ(source->BlitConvert(packed.get(), 0, 3, 1, 1, 5, 2, 0, 0, 0, 0), 0) << "compressed destination";
+    EXPECT_EQ(source->Blit(packed.get(), 0, 3, 1, 1, 5, 2, 1, 0, 0, 0), 0) << "compressed, through the blit";
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(source->BlitConvert(destination.get(), 0, 3, 1, 1, 5, 2, 0, 0, 0, 0), 1);
     ASSERT_EQ(Calls().size(), 1u);
@@ -177,6 +180,8 @@ TEST_F(BlitRouting, MixingRunsEntrySevenInTransparentModeAndEightOtherwise) {
     EXPECT_EQ(source->BlitMix(device.get(), 0, 0, 0, 0, 2, 2, 1, KeepDestination, 0), 0) << "device only";
     EXPECT_EQ(source->BlitMix(nullptr, 0, 0, 0, 0, 2, 2, 1, KeepDestination, 0), 0) << "no destination";
     EXPECT_EQ(source->BlitMix(destination.get(), 10, 3, 0, 0, 2, 2, 1, KeepDestination, 0), 0) << "clipped away";
+    Owned<CompressedSurface> packed = MakeCompressed<CompressedSurface>(16, 4, 4);
+    EXPECT_EQ(source->BlitMix(packed.get(), 0, 0, 0, 0, 2, 2, 0, KeepDestination, 0), 0) << "compressed destination";
     EXPECT_TRUE(Calls().empty());
 }
 
