@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/stream_test_util.h"
+#include "orvane/memory.h"
 #include "orvane/streams.h"
 
 namespace {
@@ -194,6 +195,8 @@ TEST(OutputMemFile, GrowsInStepsAndDetachesATrimmedBlock) {
     void* block = out.DetachBuffer();
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(0, memcmp(block, bytes.data(), 600));
+    EXPECT_GE(MemSize(block), 600u);
+    EXPECT_LT(MemSize(block), 1024u) << "trimmed to the bytes written";
     EXPECT_EQ(out.base, nullptr);
     EXPECT_EQ(out.capacity, 0);
     EXPECT_EQ(out.GetLength(), 0);
