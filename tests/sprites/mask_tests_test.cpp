@@ -295,6 +295,7 @@ TEST(TransformedBoxes, OverlapOutlinesAndTheirRectangles) {
          Box(7, -7, 11, 0, 25, 1, 90),
          1,
          {7, 0, 8, 1}},
+        {"a slanted box across a one-row box", Box(0, 0, 0, 0, 11, 1, 0), Box(1, 0, 0, 4, 2, 12, 62), 2, {1, 0, 4, 1}},
     };
     for (const Case& k : cases) {
         RECT r = {-1, -1, -1, -1};
