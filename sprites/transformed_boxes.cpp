@@ -87,15 +87,17 @@ int BoxOverlap(RECT* outRect, POINT* outPoints, const TransformedBox* a, const T
         n = ClipPolygon(scratch, n, poly, [&](const Vertex& v) { return (right + edge) - v.x; });
         n = ClipPolygon(poly, n, scratch, [&](const Vertex& v) { return v.y - (top - edge); });
         n = ClipPolygon(scratch, n, poly, [&](const Vertex& v) { return (bottom + edge) - v.y; });
-        n = DropRepeats(poly, n);
         if (n == 0) return 0;
-        if (n > TRANSFORMED_BOX_MAX_POINTS) n = TRANSFORMED_BOX_MAX_POINTS;
+        // The bounds come from every vertex: a repeat dropped below may be the one that reaches a
+        // pixel (an overlap one pixel thin has its crossings on both sides of it).
         minX = minY = INFINITY;
         maxX = maxY = -INFINITY;
         for (int i = 0; i < n; ++i) {
             minX = fmin(minX, poly[i].x), maxX = fmax(maxX, poly[i].x);
             minY = fmin(minY, poly[i].y), maxY = fmax(maxY, poly[i].y);
         }
+        n = DropRepeats(poly, n);
+        if (n > TRANSFORMED_BOX_MAX_POINTS) n = TRANSFORMED_BOX_MAX_POINTS;
     }
     if (outRect) {
         // The pixels inside the outline: from the first whole position to one past the last.

@@ -290,6 +290,12 @@ TEST(TransformedBoxes, OverlapOutlinesAndTheirRectangles) {
         {"a diamond in a square", Box(0, 0, 0, 0, 11, 11, 0), Box(5, 5, 5, 5, 11, 11, 45), 8, {0, 0, 11, 11}},
         {"a turned box missing", Box(0, 0, 0, 0, 10, 10, 0), Box(25, 5, 5, 5, 10, 10, 30), 0, {}},
         {"a box too thin to hold a pixel", Box(0, 0, 0, 0, 10, 10, 0), Box(2, 2, 0, 0, 0.5, 4, 0), 0, {}},
+        {"a turned line across a one-row box",
+         Box(0, 0, 0, 0, 18, 1, 0),
+         Box(7, -7, 11, 0, 25, 1, 90),
+         1,
+         {7, 0, 8, 1}},
+        {"a slanted box across a one-row box", Box(0, 0, 0, 0, 11, 1, 0), Box(1, 0, 0, 4, 2, 12, 62), 2, {1, 0, 4, 1}},
     };
     for (const Case& k : cases) {
         RECT r = {-1, -1, -1, -1};
@@ -310,6 +316,23 @@ TEST(TransformedBoxes, OverlapOutlinesAndTheirRectangles) {
     }
     TransformedBox a = Box(0, 0, 0, 0, 10, 10, 0);
     EXPECT_EQ(ClipTransformedBox(nullptr, nullptr, &a, nullptr), 0);
+}
+
+// Whatever crosses a box one pixel thin overlaps it in that pixel's row or column.
+TEST(TransformedBoxes, OverlapsOfAOnePixelThinBoxKeepTheirPixel) {
+    const TransformedBox row = Box(0, 0, 0, 0, 18, 1, 0), column = Box(0, 0, 0, 0, 1, 18, 0);
+    for (double angle : {7.0, 30.0, 45.0, 94.0, 135.0, 237.0, 262.0, 300.5}) {
+        for (double at = 3; at < 15; ++at) {
+            const TransformedBox across = Box(at, 0.25, 3, 3, 6, 6, angle), down = Box(0.25, at, 3, 3, 6, 6, angle);
+            RECT r;
+            ASSERT_GT(ClipTransformedBox(&r, nullptr, &row, &across), 0) << angle << " at " << at;
+            EXPECT_EQ(r.top, 0) << angle << " at " << at;
+            EXPECT_EQ(r.bottom, 1) << angle << " at " << at;
+            ASSERT_GT(ClipTransformedBox(&r, nullptr, &column, &down), 0) << angle << " at " << at;
+            EXPECT_EQ(r.left, 0) << angle << " at " << at;
+            EXPECT_EQ(r.right, 1) << angle << " at " << at;
+        }
+    }
 }
 
 TEST(TransformedBoxes, ACommonTurnLeavesTheOverlapAsIfUpright) {
