@@ -1,6 +1,7 @@
 // The bounding box of what a surface shows, and cropping a surface to it.
 #include "orvane/surface.h"
 #include "surface/pixel_compare.h"
+#include "surface/pixel_format.h"
 
 namespace {
 
@@ -18,6 +19,13 @@ void Scan(int width, int height, RECT* box, Opaque opaque) {
     }
 }
 
+// Whether a stored pixel differs from the transparent value. A 32-bit pixel's fourth byte is no
+// part of its value (bitmaps often load with 255 there), as for the blit's colour key.
+bool Shows(const PixelInfo* s, const uint8_t* p) {
+    if (s->bytesPerPixel == 4) return orv::Format32::Load(p) != (s->transparentPixel & orv::Format32::kValueMask);
+    return orv::IsOpaquePixel(s, p);
+}
+
 }  // namespace
 
 BOOL cSurfaceImplementation::GetContentBounds(RECT* bounds) {
@@ -29,7 +37,7 @@ BOOL cSurfaceImplementation::GetContentBounds(RECT* bounds) {
     } else {
         if (!Lock()) return 0;
         Scan(width, height, &box,
-             [&](int x, int y) { return orv::IsOpaquePixel(this, firstRow + y * rowStep + x * bytesPerPixel); });
+             [&](int x, int y) { return Shows(this, firstRow + y * rowStep + x * bytesPerPixel); });
         Unlock();
     }
     *bounds = box;

@@ -135,23 +135,35 @@ TEST(Icons, CursorsCarryTheHotSpotAndZeroMeansTheSystemSize) {
     EXPECT_EQ(s.CreateIcon(-4, 16, 0, nullptr), nullptr);
 }
 
-TEST(Icons, LargerSurfacesAreScaledIntoTheIcon) {
-    cSurfaceObject s;
-    ASSERT_TRUE(s.Create(64, 32, MemoryPrototype(24)));
-    cSurfaceObject probe;
-    ASSERT_TRUE(probe.Create(32, 16, MemoryPrototype(24)));
-    if (!s.implementation->Stretch(probe.implementation, 0, 0, 32, 16, 0, 0, 64, 32, 0, 0, 0, 3))
-        GTEST_SKIP() << "pending: the stretch of surfaces is not in the library yet; icons of larger surfaces "
-                        "show only the transparent colour until it is";
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 64; ++x) s.SetPixel(x, y, ORV_RGB(0, 0, 200));
-    HICON icon = s.CreateIcon(16, 16, ORV_RGB(255, 255, 255), nullptr);
-    ASSERT_NE(icon, nullptr);
-    std::vector<OrvColour> drawn = DrawnIcon(icon, 16, 16);
-    // 64 x 32 fits as 16 x 8, centred at rows 4 to 11.
-    EXPECT_EQ(drawn[2 * 16 + 8], ORV_RGB(90, 90, 90));
-    EXPECT_EQ(drawn[8 * 16 + 8], ORV_RGB(0, 0, 200));
-    DestroyIcon(icon);
+TEST(Icons, LargerSurfacesAreScaledIntoTheIconKeepingTheirProportions) {
+    struct Case {
+        int sw, sh;        // surface
+        int x, y, fw, fh;  // where it lands in a 16 x 16 icon
+    } cases[] = {
+        {64, 32, 0, 4, 16, 8},   // the width limits
+        {32, 64, 4, 0, 8, 16},   // the height limits
+        {20, 16, 0, 2, 16, 12},  // 16 x (16 * 16 / 20, truncated)
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.sw << " x " << k.sh);
+        cSurfaceObject s;
+        ASSERT_TRUE(s.Create(k.sw, k.sh, MemoryPrototype(24)));
+        for (int y = 0; y < k.sh; ++y)
+            for (int x = 0; x < k.sw; ++x) s.SetPixel(x, y, ORV_RGB(0, 0, 200));
+        HICON icon = s.CreateIcon(16, 16, ORV_RGB(255, 255, 255), nullptr);
+        ASSERT_NE(icon, nullptr);
+        std::vector<OrvColour> drawn = DrawnIcon(icon, 16, 16);
+        int wrong = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool onImage = x >= k.x && x < k.x + k.fw && y >= k.y && y < k.y + k.fh;
+                const OrvColour want = onImage ? ORV_RGB(0, 0, 200) : ORV_RGB(90, 90, 90);
+                if (drawn[y * 16 + x] != want && wrong++ < 4)
+                    ADD_FAILURE() << x << "," << y << std::hex << " " << drawn[y * 16 + x] << " against " << want;
+            }
+        EXPECT_EQ(wrong, 0);
+        DestroyIcon(icon);
+    }
 }
 
 TEST(DeviceContextCopies, CopyAtSizeStretchedAndKeepingTheAspect) {

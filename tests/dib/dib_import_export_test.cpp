@@ -129,6 +129,50 @@ TEST(DibImport, FourthBytesBecomeAlphaUnlessAllOpaqueOrAllZero) {
     }
 }
 
+// An 8-bit bitmap whose palette is the default one with entries 3 and 250 swapped, onto an 8-bit
+// surface of the default palette: the flags decide which palette the surface ends with and
+// whether the pixels are brought into it.
+TEST(DibImport, EightBitPalettesAreMatchedKeptOrTakenAsTheyAre) {
+    PaletteObject* defaults = GetDefaultPaletteObject();
+    ASSERT_NE(defaults, nullptr);
+    auto swapped = [](int i) { return i == 3 ? 250 : i == 250 ? 3 : i; };
+    std::vector<uint8_t> table(1024);
+    for (int i = 0; i < 256; ++i) {
+        const PALETTEENTRY& e = defaults->entries[swapped(i)];
+        table[4 * i] = e.peBlue, table[4 * i + 1] = e.peGreen, table[4 * i + 2] = e.peRed;
+    }
+    auto dib = MakeDib(4, 1, 8, BI_RGB, table, 4);
+    const uint8_t stored[4] = {3, 250, 100, 0};
+    memcpy(dib.bytes.data() + 40 + 1024, stored, 4);
+    auto colourOf = [&](int i) {
+        const PALETTEENTRY& e = defaults->entries[i];
+        return ORV_RGB(e.peRed, e.peGreen, e.peBlue);
+    };
+    struct Case {
+        uint32_t flags;
+        bool sameEntries;  // the surface ends with the default palette's entries
+        uint8_t pixels[4];
+    } cases[] = {
+        {0, true, {250, 3, 100, 0}},                     // matched back to the default order, remapped
+        {DIB_LOAD_KEEPPALETTE, true, {250, 3, 100, 0}},  // the surface's own palette, remapped
+        {DIB_LOAD_RAWPALETTE, false, {3, 250, 100, 0}},  // the bitmap's palette as it is
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.flags);
+        cSurfaceObject s;
+        ASSERT_TRUE(s.Create(4, 1, MemoryPrototype(8)));
+        ASSERT_TRUE(s.LoadDIB(dib.header(), nullptr, k.flags));
+        EXPECT_EQ(s.GetPaletteColour(3) & 0xFFFFFF, colourOf(k.sameEntries ? 3 : 250));
+        EXPECT_EQ(s.GetPaletteColour(250) & 0xFFFFFF, colourOf(k.sameEntries ? 250 : 3));
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(s.GetPixelIndexFast(x, 0), k.pixels[x]) << x;
+            // Whatever the route, every pixel shows the bitmap's colour.
+            EXPECT_EQ(s.GetPixelFast(x, 0) & 0xFFFFFF, colourOf(swapped(stored[x]))) << x;
+        }
+    }
+    ReleasePalette(defaults);
+}
+
 TEST(DibImport, UnusableHeadersAreRefusedAndTheSurfaceStaysAsItWas) {
     const uint32_t kNeeds = SURFACE_ERR_NEEDS_PALETTE, kUnusable = SURFACE_ERR_NO_DC;
     struct Case {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drawing_test_util.h"
+#include "orvane/dib.h"
 
 namespace {
 
@@ -233,6 +234,27 @@ TEST(Fills, MoveRectRefusesBlocksOutsideTheSurface) {
     EXPECT_TRUE(s.MoveRect(4, 4, 0, 0, 5, 4)) << "exactly up to the far corner";
     cSurfaceObject empty;
     EXPECT_FALSE(empty.MoveRect(0, 0, 0, 0, 0, 0));
+}
+
+// A 32-bit pixel's fourth byte is no part of its value: pixels of the transparent colour are
+// not content whatever it holds. Bitmaps with opaque fourth bytes load with them kept.
+TEST(ContentBounds, FourthBytesOfThirtyTwoBitPixelsAreIgnored) {
+    std::vector<uint8_t> dib(40 + 6 * 4 * 4, 0);
+    const BITMAPINFOHEADER h = {40, 6, -4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    memcpy(dib.data(), &h, 40);
+    for (size_t i = 40 + 3; i < dib.size(); i += 4) dib[i] = 0xFF;
+    cSurfaceObject s;
+    ASSERT_TRUE(s.LoadDIB(reinterpret_cast<BITMAPINFOHEADER*>(dib.data()), nullptr, 0));
+    ASSERT_EQ(s.GetDepth(), 32);
+    ASSERT_FALSE(s.HasAlphaChannel());
+    RECT box = {};
+    ASSERT_TRUE(s.GetContentBounds(&box));
+    EXPECT_EQ(std::vector<LONG>({box.left, box.top, box.right, box.bottom}), std::vector<LONG>({5, 3, 1, 1}))
+        << "black everywhere: nothing shown";
+    s.SetPixel(2, 1, 0x0000FF);
+    s.SetPixel(4, 2, 0x00FF00);
+    ASSERT_TRUE(s.GetContentBounds(&box));
+    EXPECT_EQ(std::vector<LONG>({box.left, box.top, box.right, box.bottom}), std::vector<LONG>({2, 1, 5, 3}));
 }
 
 }  // namespace
