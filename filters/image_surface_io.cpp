@@ -35,14 +35,11 @@ OrvColour ChooseTransparency(CImageFilter* context, cSurfaceObject* surface, int
     int fromFile = 0;
     if (context->GetTransparentColor(&fromFile)) return static_cast<OrvColour>(fromFile);
     if (flags & LOAD_TRANSPARENT_TOPLEFT) {
-        // An index names the pixel's own entry even where the palette repeats its colour.
-        uint32_t value = 0;
+        // The image's top-left pixel, in pixel coordinates: the surface's origin plays no part.
+        // Its colour at 8 bits too: an 8-bit surface looks every transparent colour up in its
+        // palette and would take an index value for a dark red.
         OrvColour colour = 0;
-        if (surface->GetDepth() == 8) {
-            if (surface->GetPixelValue(0, 0, &value)) return ORV_PALETTE_INDEX(value);
-        } else if (surface->GetPixel(0, 0, &colour)) {
-            return colour;
-        }
+        if (surface->implementation->GetPixel(0, 0, &colour)) return colour;
     }
     return previous;
 }

@@ -162,7 +162,7 @@ TEST_F(ImageFiles, LoadFlagsDecideDepthPaletteAndTransparency) {
 
     // An 8-bit file whose palette is the surface's turned by 3: the indices follow the colours.
     cSurfaceObject shifted;
-    MakePatterned(&shifted, 5, 2, 8);
+    MakePatterned(&shifted, 5, 2, 8, 5);  // a top-left index other than 0
     LogPalette256 turned = DistinctPalette(3);
     ASSERT_TRUE(shifted.SetLogPalette(turned.AsLogPalette(), FALSE));
     std::wstring indexed = dir.File(L"indexed.tny");

@@ -58,7 +58,7 @@ TEST_F(ImageStreams, EveryDepthRoundTripsThroughMemory) {
     for (int depth : {8, 15, 16, 24, 32}) {
         SCOPED_TRACE(depth);
         cSurfaceObject s, back;
-        MakePatterned(&s, 37, 5, depth);
+        MakePatterned(&s, 37, 5, depth, depth);
         std::vector<uint8_t> bytes = Save(&s);
         ASSERT_EQ(Load(bytes, &back), 1);
         EXPECT_EQ(PixelBytes(&back), PixelBytes(&s));
@@ -68,6 +68,19 @@ TEST_F(ImageStreams, EveryDepthRoundTripsThroughMemory) {
         ASSERT_EQ(Load(bytes, &kept, LOAD_KEEP_DEPTH | LOAD_KEEP_PALETTE), 1);
         EXPECT_EQ(kept.GetDepth(), 8);
         EXPECT_EQ(kept.GetWidth(), 37);
+        // The top-left pixel of the image (not 0 at any depth) is the transparent colour,
+        // wherever the surface's origin puts it in logical coordinates.
+        cSurfaceObject shifted;
+        shifted.SetOrigin(3, 2);
+        ASSERT_EQ(Load(bytes, &shifted, LOAD_TRANSPARENT_TOPLEFT), 1);
+        if (depth == 8) {
+            EXPECT_EQ(shifted.GetTransparentPixel(), static_cast<uint32_t>(shifted.GetPixelIndexFast(0, 0)));
+        } else {
+            OrvColour topLeft = 0;
+            ASSERT_TRUE(shifted.GetPixel(3, 2, &topLeft));
+            EXPECT_NE(topLeft & 0xFFFFFF, 0u);
+            EXPECT_EQ(shifted.GetTransparentColour() & 0xFFFFFF, topLeft & 0xFFFFFF);
+        }
     }
 }
 
