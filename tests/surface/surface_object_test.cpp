@@ -207,6 +207,33 @@ TEST(SurfaceObject, PrototypeLookupRoundsDepths) {
     }
 }
 
+int ORVANE_CDECL CountMode(int, int, int, void* user) {
+    ++*static_cast<int*>(user);
+    return 1;
+}
+
+// The display-mode calls reach the implementation: the error surface refuses the window that a
+// memory surface accepts, and neither offers or changes a display mode.
+TEST(SurfaceObject, DisplayModeCallsAreForwardedToTheImplementation) {
+    cSurfaceObject memory;
+    ASSERT_NE(memory.Create(4, 4, Prototype(24)), nullptr);
+    cSurfaceObject empty;
+    struct Case {
+        cSurfaceObject* surface;
+        BOOL window;
+    } cases[] = {{&memory, 1}, {&empty, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.window);
+        EXPECT_EQ(k.surface->SetWindow(nullptr), k.window);
+        EXPECT_FALSE(k.surface->SetDisplayMode(nullptr, 640, 480, 16));
+        int modes = 0;
+        k.surface->EnumDisplayModes(CountMode, &modes);
+        EXPECT_EQ(modes, 0);
+        k.surface->RestoreDisplayMode(nullptr);
+        EXPECT_EQ(k.surface->IsValid(), k.window);
+    }
+}
+
 TEST(SurfaceObject, LibraryInitialisationNestsAndTheLastThreadReleasesPrototypes) {
     // The calling thread is registered once by the time tests run.
     cSurfaceObject::InitLibrary();
