@@ -16,10 +16,11 @@ inline uint8_t* PixelAddress(const PixelInfo* s, int x, int y) {
     return s->firstRow + y * s->rowStep + x * s->bytesPerPixel;
 }
 
-// An 8-bit index as the colour of its palette entry, flags byte included.
+// An 8-bit index as the colour of its palette entry, flags byte included. Every index has an
+// entry: those past the count hold (8, 0, 0), as the pixel conversions of the kernels read them.
 inline OrvColour PaletteEntryColour(const PaletteObject* palette, uint32_t index) {
-    if (!palette || index >= static_cast<uint32_t>(palette->count)) return 0;
-    const PALETTEENTRY& e = palette->entries[index];
+    if (!palette) return 0;
+    const PALETTEENTRY& e = palette->entries[index & 0xFFu];
     return e.peRed | (e.peGreen << 8) | (e.peBlue << 16) | (static_cast<uint32_t>(e.peFlags) << 24);
 }
 
