@@ -2,6 +2,7 @@
 // overlap test.
 #include <string.h>
 
+#include "blit/scoped_surfaces.h"
 #include "orvane/surface.h"
 #include "surface/pixel_compare.h"
 
@@ -126,10 +127,28 @@ bool ClipSpan(int* a, int* b, int* length, int limitA, int limitB) {
     return true;
 }
 
+// Compressed image data has no rows to scan: scans run on a plain copy of the image, which
+// keeps its transparent value. Null when the copy cannot be made.
+cSurfaceImplementation* PlainCopy(cSurfaceImplementation* s) {
+    cSurfaceImplementation* plain = s->CreateSimilar(s->width, s->height);
+    if (plain && !s->Blit(plain, 0, 0, 0, 0, s->width, s->height, BLIT_OPAQUE, 0, 0, 0)) {
+        plain->Release();
+        plain = nullptr;
+    }
+    return plain;
+}
+
 }  // namespace
 
 BOOL cSurfaceImplementation::TestOverlap(cSurfaceImplementation* other, int ox, int oy, int x, int y, int w, int h) {
     if (!other || other->bytesPerPixel != bytesPerPixel) return 1;
+    if (IsCompressed() || other->IsCompressed()) {
+        orv::TemporarySurface mine(IsCompressed() ? PlainCopy(this) : nullptr);
+        orv::TemporarySurface theirs(other->IsCompressed() ? PlainCopy(other) : nullptr);
+        cSurfaceImplementation* a = IsCompressed() ? mine.get() : this;
+        cSurfaceImplementation* b = other->IsCompressed() ? theirs.get() : other;
+        return a && b ? a->TestOverlap(b, ox, oy, x, y, w, h) : 1;
+    }
     if (!Lock()) return 1;
     if (!other->Lock()) {
         Unlock();
@@ -164,6 +183,10 @@ BOOL ScanTransparency(cSurfaceImplementation* s, bool all) {
                 if ((a[col] == 0) != all) return 0;
         }
         return 1;
+    }
+    if (s->IsCompressed()) {
+        orv::TemporarySurface plain(PlainCopy(s));
+        return plain ? ScanTransparency(plain.get(), all) : 0;
     }
     if (!s->Lock()) return 0;
     BOOL result = 1;
