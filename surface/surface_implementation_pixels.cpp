@@ -30,6 +30,33 @@ inline OrvColour ReadColour(const PixelInfo* s, int x, int y) {
     return s->formatIndex == ORV_FORMAT_8 ? PaletteEntryColour(s->palette, v) : v;
 }
 
+// Compressed image data has no rows to scan: scans run on a plain copy of the image, which
+// keeps its transparent value. Null when the copy cannot be made.
+cSurfaceImplementation* PlainCopy(cSurfaceImplementation* s) {
+    cSurfaceImplementation* plain = s->CreateSimilar(s->width, s->height);
+    if (plain && !s->Blit(plain, 0, 0, 0, 0, s->width, s->height, BLIT_OPAQUE, 0, 0, 0)) {
+        plain->Release();
+        plain = nullptr;
+    }
+    return plain;
+}
+
+// A block read of compressed data, which has no per-pixel reads, from a plain copy under the
+// same clip rectangle. Without the copy every position reads as failed: 0, or the padding.
+void ReadBlockFromPlainCopy(cSurfaceImplementation* s, int x, int y, int w, int h, OrvColour* out, bool padded) {
+    orv::TemporarySurface plain(PlainCopy(s));
+    if (!plain) {
+        for (int64_t i = 0; i < static_cast<int64_t>(w) * h; ++i) out[i] = padded ? s->transparentColour : 0;
+        return;
+    }
+    plain->SetClipRect(s->clipLeft, s->clipTop, s->clipRight - s->clipLeft, s->clipBottom - s->clipTop);
+    if (padded) {
+        plain->ReadColoursPadded(x, y, w, h, out);
+    } else {
+        plain->ReadColoursClamped(x, y, w, h, out);
+    }
+}
+
 }  // namespace
 
 void cSurfaceImplementation::SetPixelIndex(int x, int y, uint32_t value) {
@@ -77,6 +104,7 @@ void cSurfaceImplementation::SetPixelIndexFast(int x, int y, uint32_t value) {
 
 void cSurfaceImplementation::ReadColoursClamped(int x, int y, int w, int h, OrvColour* out) {
     if (w <= 0 || h <= 0 || clipRight <= clipLeft || clipBottom <= clipTop) return;
+    if (!routines->readPixel) return ReadBlockFromPlainCopy(this, x, y, w, h, out, false);
     bool inside = x >= clipLeft && y >= clipTop && static_cast<int64_t>(x) + w <= clipRight &&
                   static_cast<int64_t>(y) + h <= clipBottom;
     if (inside && Lock()) {
@@ -100,6 +128,7 @@ void cSurfaceImplementation::ReadColoursClamped(int x, int y, int w, int h, OrvC
 
 void cSurfaceImplementation::ReadColoursPadded(int x, int y, int w, int h, OrvColour* out) {
     if (w <= 0 || h <= 0) return;
+    if (!routines->readPixel) return ReadBlockFromPlainCopy(this, x, y, w, h, out, true);
     bool locked = Lock();
     for (int row = 0; row < h; ++row) {
         for (int col = 0; col < w; ++col) {
@@ -125,17 +154,6 @@ bool ClipSpan(int* a, int* b, int* length, int limitA, int limitB) {
     *b = static_cast<int>(sb);
     *length = static_cast<int>(n);
     return true;
-}
-
-// Compressed image data has no rows to scan: scans run on a plain copy of the image, which
-// keeps its transparent value. Null when the copy cannot be made.
-cSurfaceImplementation* PlainCopy(cSurfaceImplementation* s) {
-    cSurfaceImplementation* plain = s->CreateSimilar(s->width, s->height);
-    if (plain && !s->Blit(plain, 0, 0, 0, 0, s->width, s->height, BLIT_OPAQUE, 0, 0, 0)) {
-        plain->Release();
-        plain = nullptr;
-    }
-    return plain;
 }
 
 }  // namespace

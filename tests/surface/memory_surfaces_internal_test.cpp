@@ -102,8 +102,8 @@ std::vector<uint8_t> CompressItem(AppContext* app, std::vector<uint8_t>& plainBy
 }
 
 // Operations that scan or rewrite pixels see the image, never the compressed bytes as rows:
-// the tests of transparency and overlap work on the plain image, and a palette translation of
-// pixels that cannot be rewritten in place leaves them alone.
+// the tests of transparency and overlap and the block reads work on the plain image, and a
+// palette translation of pixels that cannot be rewritten in place leaves them alone.
 TEST(ImageSurface, PixelScansOfCompressedImagesSeeThePlainImage) {
     PaletteObject* palette = GetDefaultPaletteObject();
     ASSERT_NE(palette, nullptr);
@@ -132,6 +132,16 @@ TEST(ImageSurface, PixelScansOfCompressedImagesSeeThePlainImage) {
         EXPECT_TRUE(compressedDotted.TestOverlap(&plainDotted, 0, 0, 0, 0, 37, 5));
         EXPECT_TRUE(plainDotted.TestOverlap(&compressedDotted, 20, 3, 20, 3, 1, 1));
         EXPECT_FALSE(compressedDotted.TestOverlap(&compressedClear, 0, 0, 0, 0, 37, 5));
+        // Block reads give what the plain image gives, under the same clip rectangle.
+        compressedDotted.SetClipRect(2, 1, 30, 3);
+        plainDotted.SetClipRect(2, 1, 30, 3);
+        OrvColour fromForm[4 * 3], fromRows[4 * 3];
+        compressedDotted.ReadColoursClamped(18, 2, 4, 3, fromForm);
+        plainDotted.ReadColoursClamped(18, 2, 4, 3, fromRows);
+        EXPECT_EQ(std::memcmp(fromForm, fromRows, sizeof fromRows), 0);
+        compressedDotted.ReadColoursPadded(29, 2, 4, 3, fromForm);
+        plainDotted.ReadColoursPadded(29, 2, 4, 3, fromRows);
+        EXPECT_EQ(std::memcmp(fromForm, fromRows, sizeof fromRows), 0);
 
         if (k.depth == 8) {
             uint8_t table[256];
