@@ -7,8 +7,9 @@ namespace {
 inline bool HasPaletteFormat(const PixelInfo* s) { return s->depth <= 8; }
 }  // namespace
 
+// Compressed image data cannot be rewritten in place; it is left as it is.
 void cSurfaceImplementation::TranslatePixels(const uint8_t* table) {
-    if (!table || !HasPaletteFormat(this) || bytesPerPixel != 1 || !Lock()) return;
+    if (!table || !HasPaletteFormat(this) || bytesPerPixel != 1 || IsCompressed() || !Lock()) return;
     for (int y = 0; y < height; ++y) {
         uint8_t* p = firstRow + y * rowStep;
         for (int x = 0; x < width; ++x) p[x] = table[p[x]];

@@ -2,6 +2,7 @@
 // overlap test.
 #include <string.h>
 
+#include "blit/scoped_surfaces.h"
 #include "orvane/surface.h"
 #include "surface/pixel_compare.h"
 
@@ -16,16 +17,44 @@ inline uint8_t* PixelAddress(const PixelInfo* s, int x, int y) {
     return s->firstRow + y * s->rowStep + x * s->bytesPerPixel;
 }
 
-// An 8-bit index as the colour of its palette entry, flags byte included.
+// An 8-bit index as the colour of its palette entry, flags byte included. Every index has an
+// entry: those past the count hold (8, 0, 0), as the pixel conversions of the kernels read them.
 inline OrvColour PaletteEntryColour(const PaletteObject* palette, uint32_t index) {
-    if (!palette || index >= static_cast<uint32_t>(palette->count)) return 0;
-    const PALETTEENTRY& e = palette->entries[index];
+    if (!palette) return 0;
+    const PALETTEENTRY& e = palette->entries[index & 0xFFu];
     return e.peRed | (e.peGreen << 8) | (e.peBlue << 16) | (static_cast<uint32_t>(e.peFlags) << 24);
 }
 
 inline OrvColour ReadColour(const PixelInfo* s, int x, int y) {
     uint32_t v = s->routines->readPixel(s, x, y);
     return s->formatIndex == ORV_FORMAT_8 ? PaletteEntryColour(s->palette, v) : v;
+}
+
+// Compressed image data has no rows to scan: scans run on a plain copy of the image, which
+// keeps its transparent value. Null when the copy cannot be made.
+cSurfaceImplementation* PlainCopy(cSurfaceImplementation* s) {
+    cSurfaceImplementation* plain = s->CreateSimilar(s->width, s->height);
+    if (plain && !s->Blit(plain, 0, 0, 0, 0, s->width, s->height, BLIT_OPAQUE, 0, 0, 0)) {
+        plain->Release();
+        plain = nullptr;
+    }
+    return plain;
+}
+
+// A block read of compressed data, which has no per-pixel reads, from a plain copy under the
+// same clip rectangle. Without the copy every position reads as failed: 0, or the padding.
+void ReadBlockFromPlainCopy(cSurfaceImplementation* s, int x, int y, int w, int h, OrvColour* out, bool padded) {
+    orv::TemporarySurface plain(PlainCopy(s));
+    if (!plain) {
+        for (int64_t i = 0; i < static_cast<int64_t>(w) * h; ++i) out[i] = padded ? s->transparentColour : 0;
+        return;
+    }
+    plain->SetClipRect(s->clipLeft, s->clipTop, s->clipRight - s->clipLeft, s->clipBottom - s->clipTop);
+    if (padded) {
+        plain->ReadColoursPadded(x, y, w, h, out);
+    } else {
+        plain->ReadColoursClamped(x, y, w, h, out);
+    }
 }
 
 }  // namespace
@@ -75,6 +104,7 @@ void cSurfaceImplementation::SetPixelIndexFast(int x, int y, uint32_t value) {
 
 void cSurfaceImplementation::ReadColoursClamped(int x, int y, int w, int h, OrvColour* out) {
     if (w <= 0 || h <= 0 || clipRight <= clipLeft || clipBottom <= clipTop) return;
+    if (!routines->readPixel) return ReadBlockFromPlainCopy(this, x, y, w, h, out, false);
     bool inside = x >= clipLeft && y >= clipTop && static_cast<int64_t>(x) + w <= clipRight &&
                   static_cast<int64_t>(y) + h <= clipBottom;
     if (inside && Lock()) {
@@ -98,6 +128,7 @@ void cSurfaceImplementation::ReadColoursClamped(int x, int y, int w, int h, OrvC
 
 void cSurfaceImplementation::ReadColoursPadded(int x, int y, int w, int h, OrvColour* out) {
     if (w <= 0 || h <= 0) return;
+    if (!routines->readPixel) return ReadBlockFromPlainCopy(this, x, y, w, h, out, true);
     bool locked = Lock();
     for (int row = 0; row < h; ++row) {
         for (int col = 0; col < w; ++col) {
@@ -129,6 +160,13 @@ bool ClipSpan(int* a, int* b, int* length, int limitA, int limitB) {
 
 BOOL cSurfaceImplementation::TestOverlap(cSurfaceImplementation* other, int ox, int oy, int x, int y, int w, int h) {
     if (!other || other->bytesPerPixel != bytesPerPixel) return 1;
+    if (IsCompressed() || other->IsCompressed()) {
+        orv::TemporarySurface mine(IsCompressed() ? PlainCopy(this) : nullptr);
+        orv::TemporarySurface theirs(other->IsCompressed() ? PlainCopy(other) : nullptr);
+        cSurfaceImplementation* a = IsCompressed() ? mine.get() : this;
+        cSurfaceImplementation* b = other->IsCompressed() ? theirs.get() : other;
+        return a && b ? a->TestOverlap(b, ox, oy, x, y, w, h) : 1;
+    }
     if (!Lock()) return 1;
     if (!other->Lock()) {
         Unlock();
@@ -163,6 +201,10 @@ BOOL ScanTransparency(cSurfaceImplementation* s, bool all) {
                 if ((a[col] == 0) != all) return 0;
         }
         return 1;
+    }
+    if (s->IsCompressed()) {
+        orv::TemporarySurface plain(PlainCopy(s));
+        return plain ? ScanTransparency(plain.get(), all) : 0;
     }
     if (!s->Lock()) return 0;
     BOOL result = 1;

@@ -51,11 +51,9 @@ OrvColour cSurfaceObject::GetPixelFast(int x, int y) {
     }
     switch (s->depth) {
         case 8: {
-            uint32_t index = s->routines->readPixel(s, x, y);
-            return s->palette && index < s->palette->count
-                       ? ORV_RGB(s->palette->entries[index].peRed, s->palette->entries[index].peGreen,
-                                 s->palette->entries[index].peBlue)
-                       : 0;
+            if (!s->palette) return 0;
+            const PALETTEENTRY& e = s->palette->entries[s->routines->readPixel(s, x, y) & 0xFFu];
+            return ORV_RGB(e.peRed, e.peGreen, e.peBlue);
         }
         case 15: case 16: case 24: case 32:
             return s->routines->readPixel(s, x, y);

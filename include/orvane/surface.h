@@ -464,6 +464,12 @@ public:
     BOOL CreateRotated(const RotationRequestReal* request);
     static void GetRotatedSize(int* width, int* height, float angle);
 
+    // Display modes and the window a surface is shown in, forwarded unchanged to the implementation.
+    void EnumDisplayModes(DisplayModeCallback callback, void* user);
+    BOOL SetDisplayMode(HWND window, int width, int height, int depth);
+    void RestoreDisplayMode(HWND window);
+    BOOL SetWindow(HWND window);
+
     // Driver forwarders.
     int DriverReserved2();
     int DriverReserved3();

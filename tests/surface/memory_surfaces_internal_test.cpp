@@ -85,6 +85,75 @@ TEST(ImageSurface, CompressedItemsUseTheCompressedTableAndShortItemsGetNoPixels)
     EXPECT_FALSE(truncated.Lock());
 }
 
+// The compressed form of a plain item, as the image bank stores it: the header, then a form
+// that is shorter than the plain rows (its first word holds its size).
+std::vector<uint8_t> CompressItem(AppContext* app, std::vector<uint8_t>& plainBytes) {
+    auto* plainItem = reinterpret_cast<ImageItem*>(plainBytes.data());
+    cImageSurface plain(app, plainItem);
+    const uint32_t size = plain.routines->measureCompressed(plain.Info());
+    std::vector<uint8_t> bytes(sizeof(ImageItem) + size);
+    std::memcpy(bytes.data(), plainItem, sizeof(ImageItem));
+    EXPECT_EQ(plain.routines->writeCompressed(plain.Info(), bytes.data() + sizeof(ImageItem), size), size);
+    std::memcpy(bytes.data() + sizeof(ImageItem), &size, 4);
+    auto* item = reinterpret_cast<ImageItem*>(bytes.data());
+    item->bank.dataSize = static_cast<int32_t>(size);
+    item->flags |= IMAGE_FLAG_COMPRESSED;
+    return bytes;
+}
+
+// Operations that scan or rewrite pixels see the image, never the compressed bytes as rows:
+// the tests of transparency and overlap and the block reads work on the plain image, and a
+// palette translation of pixels that cannot be rewritten in place leaves them alone.
+TEST(ImageSurface, PixelScansOfCompressedImagesSeeThePlainImage) {
+    PaletteObject* palette = GetDefaultPaletteObject();
+    ASSERT_NE(palette, nullptr);
+    struct Case {
+        int code, depth;
+    } cases[] = {{3, 8}, {6, 15}, {7, 16}, {4, 24}, {8, 32}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.depth);
+        AppContext app = MakeApp(k.code, palette);
+        std::vector<uint8_t> clear = MakeItem(37, 5, k.code, k.depth, false);
+        cImageSurface plainClear(&app, reinterpret_cast<ImageItem*>(clear.data()));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 37; ++x) plainClear.SetPixel(x, y, ORV_RGB(0xFF, 0x00, 0xFF));
+        std::vector<uint8_t> clearForm = CompressItem(&app, clear);
+        cImageSurface compressedClear(&app, reinterpret_cast<ImageItem*>(clearForm.data()));
+        ASSERT_TRUE(compressedClear.IsCompressed());
+        EXPECT_TRUE(compressedClear.IsFullyTransparent());
+        EXPECT_FALSE(compressedClear.IsFullyOpaque());
+
+        std::vector<uint8_t> dotted = clear;
+        cImageSurface plainDotted(&app, reinterpret_cast<ImageItem*>(dotted.data()));
+        plainDotted.SetPixel(20, 3, ORV_RGB(0x10, 0x80, 0x20));
+        std::vector<uint8_t> dottedForm = CompressItem(&app, dotted);
+        cImageSurface compressedDotted(&app, reinterpret_cast<ImageItem*>(dottedForm.data()));
+        EXPECT_FALSE(compressedDotted.IsFullyTransparent());
+        EXPECT_TRUE(compressedDotted.TestOverlap(&plainDotted, 0, 0, 0, 0, 37, 5));
+        EXPECT_TRUE(plainDotted.TestOverlap(&compressedDotted, 20, 3, 20, 3, 1, 1));
+        EXPECT_FALSE(compressedDotted.TestOverlap(&compressedClear, 0, 0, 0, 0, 37, 5));
+        // Block reads give what the plain image gives, under the same clip rectangle.
+        compressedDotted.SetClipRect(2, 1, 30, 3);
+        plainDotted.SetClipRect(2, 1, 30, 3);
+        OrvColour fromForm[4 * 3], fromRows[4 * 3];
+        compressedDotted.ReadColoursClamped(18, 2, 4, 3, fromForm);
+        plainDotted.ReadColoursClamped(18, 2, 4, 3, fromRows);
+        EXPECT_EQ(std::memcmp(fromForm, fromRows, sizeof fromRows), 0);
+        compressedDotted.ReadColoursPadded(29, 2, 4, 3, fromForm);
+        plainDotted.ReadColoursPadded(29, 2, 4, 3, fromRows);
+        EXPECT_EQ(std::memcmp(fromForm, fromRows, sizeof fromRows), 0);
+
+        if (k.depth == 8) {
+            uint8_t table[256];
+            for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(255 - i);
+            const std::vector<uint8_t> before = dottedForm;
+            compressedDotted.TranslatePixels(table);
+            EXPECT_EQ(dottedForm, before);
+        }
+    }
+    ReleasePalette(palette);
+}
+
 TEST(ImageSurface, PaletteImagesHoldTheApplicationPalette) {
     PaletteObject* palette = GetDefaultPaletteObject();
     ASSERT_NE(palette, nullptr);

@@ -59,6 +59,38 @@ TEST(SurfaceObject, CreateRaisesSizesAndEveryDepthRoundTripsPixels) {
     }
 }
 
+// 8-bit pixels read as the colour of their palette entry, also past a short palette's count,
+// where every entry holds (8, 0, 0): only index 0 is pure black.
+TEST(SurfaceObject, EightBitPixelsReadTheirPaletteEntry) {
+    cSurfaceObject s;
+    ASSERT_NE(s.Create(3, 1, Prototype(8)), nullptr);
+    struct {
+        LOGPALETTE header;
+        PALETTEENTRY more[3];
+    } description = {};
+    description.header.palVersion = 0x300;
+    description.header.palNumEntries = 4;
+    PALETTEENTRY* entries = description.header.palPalEntry;
+    entries[1] = PALETTEENTRY{0x10, 0x20, 0x30, 0};
+    entries[3] = PALETTEENTRY{0xF0, 0xE0, 0xD0, 0};
+    ASSERT_TRUE(s.SetLogPalette(&description.header, 0));
+    struct Case {
+        int index;
+        OrvColour colour;
+    } cases[] = {{0, 0}, {3, ORV_RGB(0xF0, 0xE0, 0xD0)}, {200, ORV_RGB(8, 0, 0)}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.index);
+        s.SetPixelIndex(1, 0, static_cast<uint32_t>(k.index));
+        OrvColour c = 0x123456;
+        ASSERT_TRUE(s.GetPixel(1, 0, &c));
+        EXPECT_EQ(c, k.colour);
+        EXPECT_EQ(s.GetPixelFast(1, 0), k.colour);
+        OrvColour block[3] = {};
+        s.implementation->ReadColoursPadded(0, 0, 3, 1, block);
+        EXPECT_EQ(block[1], k.colour);
+    }
+}
+
 TEST(SurfaceObject, MemoryPitchFollowsTheRowRules) {
     cSurfaceObject s;
     ASSERT_NE(s.Create(100, 3, Prototype(15)), nullptr);
@@ -204,6 +236,33 @@ TEST(SurfaceObject, PrototypeLookupRoundsDepths) {
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->GetDepth(), k.used);
         EXPECT_EQ(p->GetWidth(), 0);
+    }
+}
+
+int ORVANE_CDECL CountMode(int, int, int, void* user) {
+    ++*static_cast<int*>(user);
+    return 1;
+}
+
+// The display-mode calls reach the implementation: the error surface refuses the window that a
+// memory surface accepts, and neither offers or changes a display mode.
+TEST(SurfaceObject, DisplayModeCallsAreForwardedToTheImplementation) {
+    cSurfaceObject memory;
+    ASSERT_NE(memory.Create(4, 4, Prototype(24)), nullptr);
+    cSurfaceObject empty;
+    struct Case {
+        cSurfaceObject* surface;
+        BOOL window;
+    } cases[] = {{&memory, 1}, {&empty, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.window);
+        EXPECT_EQ(k.surface->SetWindow(nullptr), k.window);
+        EXPECT_FALSE(k.surface->SetDisplayMode(nullptr, 640, 480, 16));
+        int modes = 0;
+        k.surface->EnumDisplayModes(CountMode, &modes);
+        EXPECT_EQ(modes, 0);
+        k.surface->RestoreDisplayMode(nullptr);
+        EXPECT_EQ(k.surface->IsValid(), k.window);
     }
 }
 
