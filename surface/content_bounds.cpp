@@ -1,7 +1,9 @@
 // The bounding box of what a surface shows, and cropping a surface to it.
+#include "blit/scoped_surfaces.h"
 #include "orvane/surface.h"
 #include "surface/pixel_compare.h"
 #include "surface/pixel_format.h"
+#include "surface/plain_copy.h"
 
 namespace {
 
@@ -34,6 +36,9 @@ BOOL cSurfaceImplementation::GetContentBounds(RECT* bounds) {
     RECT box = {width - 1, height - 1, 1, 1};
     if (alphaFirstRow) {
         Scan(width, height, &box, [&](int x, int y) { return alphaFirstRow[y * alphaRowStep + x] != 0; });
+    } else if (IsCompressed()) {
+        orv::TemporarySurface plain(orv::PlainCopy(this));
+        return plain ? plain->GetContentBounds(bounds) : 0;
     } else {
         if (!Lock()) return 0;
         Scan(width, height, &box,

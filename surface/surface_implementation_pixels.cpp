@@ -5,6 +5,7 @@
 #include "blit/scoped_surfaces.h"
 #include "orvane/surface.h"
 #include "surface/pixel_compare.h"
+#include "surface/plain_copy.h"
 
 namespace {
 
@@ -30,21 +31,10 @@ inline OrvColour ReadColour(const PixelInfo* s, int x, int y) {
     return s->formatIndex == ORV_FORMAT_8 ? PaletteEntryColour(s->palette, v) : v;
 }
 
-// Compressed image data has no rows to scan: scans run on a plain copy of the image, which
-// keeps its transparent value. Null when the copy cannot be made.
-cSurfaceImplementation* PlainCopy(cSurfaceImplementation* s) {
-    cSurfaceImplementation* plain = s->CreateSimilar(s->width, s->height);
-    if (plain && !s->Blit(plain, 0, 0, 0, 0, s->width, s->height, BLIT_OPAQUE, 0, 0, 0)) {
-        plain->Release();
-        plain = nullptr;
-    }
-    return plain;
-}
-
 // A block read of compressed data, which has no per-pixel reads, from a plain copy under the
 // same clip rectangle. Without the copy every position reads as failed: 0, or the padding.
 void ReadBlockFromPlainCopy(cSurfaceImplementation* s, int x, int y, int w, int h, OrvColour* out, bool padded) {
-    orv::TemporarySurface plain(PlainCopy(s));
+    orv::TemporarySurface plain(orv::PlainCopy(s));
     if (!plain) {
         for (int64_t i = 0; i < static_cast<int64_t>(w) * h; ++i) out[i] = padded ? s->transparentColour : 0;
         return;
@@ -161,8 +151,8 @@ bool ClipSpan(int* a, int* b, int* length, int limitA, int limitB) {
 BOOL cSurfaceImplementation::TestOverlap(cSurfaceImplementation* other, int ox, int oy, int x, int y, int w, int h) {
     if (!other || other->bytesPerPixel != bytesPerPixel) return 1;
     if (IsCompressed() || other->IsCompressed()) {
-        orv::TemporarySurface mine(IsCompressed() ? PlainCopy(this) : nullptr);
-        orv::TemporarySurface theirs(other->IsCompressed() ? PlainCopy(other) : nullptr);
+        orv::TemporarySurface mine(IsCompressed() ? orv::PlainCopy(this) : nullptr);
+        orv::TemporarySurface theirs(other->IsCompressed() ? orv::PlainCopy(other) : nullptr);
         cSurfaceImplementation* a = IsCompressed() ? mine.get() : this;
         cSurfaceImplementation* b = other->IsCompressed() ? theirs.get() : other;
         return a && b ? a->TestOverlap(b, ox, oy, x, y, w, h) : 1;
@@ -203,7 +193,7 @@ BOOL ScanTransparency(cSurfaceImplementation* s, bool all) {
         return 1;
     }
     if (s->IsCompressed()) {
-        orv::TemporarySurface plain(PlainCopy(s));
+        orv::TemporarySurface plain(orv::PlainCopy(s));
         return plain ? ScanTransparency(plain.get(), all) : 0;
     }
     if (!s->Lock()) return 0;

@@ -132,16 +132,24 @@ TEST(ImageSurface, PixelScansOfCompressedImagesSeeThePlainImage) {
         EXPECT_TRUE(compressedDotted.TestOverlap(&plainDotted, 0, 0, 0, 0, 37, 5));
         EXPECT_TRUE(plainDotted.TestOverlap(&compressedDotted, 20, 3, 20, 3, 1, 1));
         EXPECT_FALSE(compressedDotted.TestOverlap(&compressedClear, 0, 0, 0, 0, 37, 5));
+        RECT fromForm = {}, fromRows = {};
+        ASSERT_TRUE(compressedDotted.GetContentBounds(&fromForm));
+        ASSERT_TRUE(plainDotted.GetContentBounds(&fromRows));
+        EXPECT_EQ(std::memcmp(&fromForm, &fromRows, sizeof fromRows), 0);
+        EXPECT_EQ(fromForm.left, 20);
+        ASSERT_TRUE(compressedClear.GetContentBounds(&fromForm));
+        ASSERT_TRUE(plainClear.GetContentBounds(&fromRows));
+        EXPECT_EQ(std::memcmp(&fromForm, &fromRows, sizeof fromRows), 0);
         // Block reads give what the plain image gives, under the same clip rectangle.
         compressedDotted.SetClipRect(2, 1, 30, 3);
         plainDotted.SetClipRect(2, 1, 30, 3);
-        OrvColour fromForm[4 * 3], fromRows[4 * 3];
-        compressedDotted.ReadColoursClamped(18, 2, 4, 3, fromForm);
-        plainDotted.ReadColoursClamped(18, 2, 4, 3, fromRows);
-        EXPECT_EQ(std::memcmp(fromForm, fromRows, sizeof fromRows), 0);
-        compressedDotted.ReadColoursPadded(29, 2, 4, 3, fromForm);
-        plainDotted.ReadColoursPadded(29, 2, 4, 3, fromRows);
-        EXPECT_EQ(std::memcmp(fromForm, fromRows, sizeof fromRows), 0);
+        OrvColour blockFromForm[4 * 3], blockFromRows[4 * 3];
+        compressedDotted.ReadColoursClamped(18, 2, 4, 3, blockFromForm);
+        plainDotted.ReadColoursClamped(18, 2, 4, 3, blockFromRows);
+        EXPECT_EQ(std::memcmp(blockFromForm, blockFromRows, sizeof blockFromRows), 0);
+        compressedDotted.ReadColoursPadded(29, 2, 4, 3, blockFromForm);
+        plainDotted.ReadColoursPadded(29, 2, 4, 3, blockFromRows);
+        EXPECT_EQ(std::memcmp(blockFromForm, blockFromRows, sizeof blockFromRows), 0);
 
         if (k.depth == 8) {
             uint8_t table[256];
