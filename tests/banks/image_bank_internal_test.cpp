@@ -11,6 +11,7 @@
 #include "orvane/banks.h"
 #include "orvane/palette.h"
 #include "orvane/window.h"
+#include "banks/image_fixture.h"
 #include "sprites/bank.h"
 #include "sprites/image_layout.h"
 #include "sprites/rle_codec.h"
@@ -22,17 +23,8 @@ using Bytes = std::vector<uint8_t>;
 constexpr int kWidth = 37, kHeight = 5;
 const int kCodes[] = {3, 4, 6, 7, 8};
 
-class ImageBank : public ::testing::Test {
+class ImageBank : public imagetest::AppFixture {
 protected:
-    void SetUp() override {
-        memset(&app, 0, sizeof(app));
-        app.palette = GetDefaultPaletteObject();
-        ASSERT_NE(app.palette, nullptr);
-    }
-    void TearDown() override {
-        BankFreeTable(&app, BANK_TABLE_IMAGES);
-        ReleasePalette(app.palette);
-    }
     // Stored-layout pixels with runs, and zero padding and fourth bytes, so that every
     // route in and out must give the same bytes back.
     Bytes Pixels(int code, uint32_t seed) {
@@ -59,7 +51,6 @@ protected:
         EXPECT_EQ(GetImageData(&app, handle, mode, out.data()), static_cast<int>(out.size()));
         return out;
     }
-    AppContext app;
 };
 
 TEST_F(ImageBank, EveryFormatRoundTripsPlainRunLengthAndCompressed) {
