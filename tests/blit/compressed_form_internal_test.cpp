@@ -244,26 +244,57 @@ TEST(CompressedForm, CompressedTablesHoldOnlyTheCopies) {
     }
 }
 
-// XOR with a constant source of 0 changes nothing: where the compressed source is transparent
-// (value 0) the destination stays.
-TEST(CompressedForm, OpaqueXorFromATransparentValueOfZeroLeavesSkippedPixels) {
-    Surface s(ORV_FORMAT_32, 4, 1, false);
-    const uint32_t pixels[] = {0, 0x00F0F0F0, 0, 0};
-    for (int x = 0; x < 4; ++x) s.Put(x, 0, pixels[x]);
-    s.info.transparentPixel = 0;
-    const Compressed c(s);
-    Surface d(ORV_FORMAT_32, 4, 1, false);
-    const uint32_t before[] = {0x11223344, 0x0F0F0F0F, 0xAABBCCDD, 0x55667788};
-    for (int x = 0; x < 4; ++x) d.Put(x, 0, before[x]);
-    orv::CompressedRoutines(ORV_FORMAT_32)->opaqueInk(&d.info, 0, 0, &c.info, 0, 0, 4, 1, INK_XOR, 0);
-    EXPECT_EQ(d.Get(0, 0), before[0]);
-    EXPECT_EQ(d.Get(1, 0), 0x0FFFFFFFu);
-    EXPECT_EQ(d.Get(2, 0), before[2]);
-    EXPECT_EQ(d.Get(3, 0), before[3]);
-    // AND with a constant 0 clears the skipped pixels.
-    orv::CompressedRoutines(ORV_FORMAT_32)->opaqueInk(&d.info, 0, 0, &c.info, 0, 0, 4, 1, INK_AND, 0);
-    EXPECT_EQ(d.Get(0, 0), 0u);
-    EXPECT_EQ(d.Get(1, 0), 0x00F0F0F0u);
+// The skipped runs of an opaque ink copy are runs of the transparent value. With a value of 0,
+// XOR, OR, AND-NOT and ADD leave the destination as it is, even where the per-pixel ADD would
+// not (it clears the fourth byte at 32 bits, and at 8 bits maps the colour back through the
+// palette cache, which holds the later of two entries of one key); AND clears the run; other
+// inks go through the pixel operation.
+TEST(CompressedForm, OpaqueInkRunsOfATransparentValueOfZero) {
+    // Source (0, s, 0) over destination (d0, d1, d2): the three results.
+    struct RunCase {
+        int format, ink;
+        uint32_t expected[3];
+    };
+    // 32 bits: s = 0x00F0F0F0 over (0x11223344, 0x0F0F0F0F, 0xAABBCCDD).
+    // 8 bits: s = index 7 over (5, 9, 5).
+    const RunCase kCases[] = {
+        {ORV_FORMAT_32, INK_XOR, {0x11223344, 0x0FFFFFFF, 0xAABBCCDD}},
+        {ORV_FORMAT_32, INK_OR, {0x11223344, 0x0FFFFFFF, 0xAABBCCDD}},
+        {ORV_FORMAT_32, INK_ANDNOT, {0x11223344, 0x0F0F0F0F, 0xAABBCCDD}},
+        {ORV_FORMAT_32, INK_ADD, {0x11223344, 0x00FFFFFF, 0xAABBCCDD}},
+        {ORV_FORMAT_32, INK_AND, {0, 0, 0}},
+        {ORV_FORMAT_32, INK_SUB, {0x00223344, 0, 0x00BBCCDD}},
+        {ORV_FORMAT_8, INK_XOR, {5, 7 ^ 9, 5}},
+        {ORV_FORMAT_8, INK_OR, {5, 7 | 9, 5}},
+        {ORV_FORMAT_8, INK_ANDNOT, {5, 9 & ~7, 5}},
+        {ORV_FORMAT_8, INK_ADD, {5, 200, 5}},
+        {ORV_FORMAT_8, INK_AND, {0, 7 & 9, 0}},
+        {ORV_FORMAT_8, INK_SUB, {6, 201, 6}},
+    };
+    // Entry i is (i & 0xF8, (i & 7) << 5, 128): every entry has a key of its own, except that
+    // entry 6 shares entry 5's key and wins it. 200 is 7 + 9 saturated, 201 is 9 - 7.
+    PaletteObject palette{};
+    palette.version = 0x300;
+    palette.count = 256;
+    for (int i = 1; i < 256; ++i) palette.entries[i] = {uint8_t(i & 0xF8), uint8_t((i & 7) << 5), 128, 0};
+    palette.entries[6] = {1, 161, 129, 0};
+    palette.entries[200] = {8, 255, 255, 0};
+    palette.entries[201] = {8, 0, 0, 0};
+    ASSERT_TRUE(PreparePaletteCache(&palette));
+    for (const RunCase& k : kCases) {
+        SCOPED_TRACE(testing::Message() << "format " << k.format << " ink " << k.ink);
+        const bool wide = k.format == ORV_FORMAT_32;
+        Surface s(k.format, 3, 1, false, &palette);
+        for (int x = 0; x < 3; ++x) s.Put(x, 0, x == 1 ? (wide ? 0x00F0F0F0 : 7) : 0);
+        s.info.transparentPixel = 0;
+        const Compressed c(s);
+        Surface d(k.format, 3, 1, false, &palette);
+        const uint32_t before[] = {wide ? 0x11223344u : 5u, wide ? 0x0F0F0F0Fu : 9u, wide ? 0xAABBCCDDu : 5u};
+        for (int x = 0; x < 3; ++x) d.Put(x, 0, before[x]);
+        orv::CompressedRoutines(k.format)->opaqueInk(&d.info, 0, 0, &c.info, 0, 0, 3, 1, k.ink, 0);
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(d.Get(x, 0), k.expected[x]) << "pixel " << x;
+    }
+    free(palette.lookupCache);
 }
 
 // A valid form of a 3 x 2 8-bit image: every shorter prefix and every damaged field is refused.
