@@ -80,9 +80,9 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn, BOOL(WINAPI* wideCall)(OPENFILENAMEW*), B
     AnsiText defExt(NewAnsiSpan(in.lpstrDefExt, 1, codePage));
     bool namedTemplate = in.lpTemplateName && !IS_INTRESOURCE(in.lpTemplateName);
     AnsiText templateName(namedTemplate ? NewAnsiSpan(in.lpTemplateName, 1, codePage) : nullptr);
-    // An explorer-style multiple selection comes back as a directory and names, ended by an empty one.
-    bool list = (in.Flags & OFN_ALLOWMULTISELECT) && (in.Flags & OFN_EXPLORER);
-    ResultBuffer file(in.lpstrFile, in.nMaxFile, list ? 0 : 1, codePage);
+    // The caller's file buffer goes in as one name whatever follows it; an explorer-style multiple
+    // selection comes back as a directory and names, ended by an empty one.
+    ResultBuffer file(in.lpstrFile, in.nMaxFile, 1, codePage);
     ResultBuffer fileTitle(in.lpstrFileTitle, in.nMaxFileTitle, 1, codePage);
     ResultBuffer customFilter(in.lpstrCustomFilter, in.nMaxCustFilter, 2, codePage);
 

@@ -29,7 +29,8 @@ struct FreeWithC {
 using AnsiText = std::unique_ptr<char, FreeWithC>;
 using WideText = std::unique_ptr<OrvChar16, FreeWithC>;
 
-// `units` UTF-16 units (embedded NULs allowed) into a new zero-filled block of 3 * units + 3 bytes.
+// `units` UTF-16 units (embedded NULs allowed) into a new zero-filled block of 3 * units + 3 bytes
+// (or the text's length and a NUL where that is more).
 // With `inexact` given, characters the code page has no exact form for (no best-fit look-alikes)
 // set it. Null when memory is short.
 char* NewAnsi(const OrvChar16* text, int units, int codePage, bool* inexact = nullptr);

@@ -26,6 +26,10 @@ int WideLength(const OrvChar16* text) {
 char* NewAnsi(const OrvChar16* text, int units, int codePage, bool* inexact) {
     if (!text || units < 0 || units > (INT_MAX - 3) / 3) return nullptr;
     int capacity = 3 * units + 3;
+    // A few code pages (UTF-7, the ISO-2022 ones, GB18030) can take more than three bytes a unit:
+    // such a text gets the room it needs rather than coming out empty.
+    int needed = units > 0 ? WideCharToMultiByte(codePage, 0, text, units, nullptr, 0, nullptr, nullptr) : 0;
+    if (needed >= capacity && needed < INT_MAX) capacity = needed + 1;
     char* out = static_cast<char*>(calloc(static_cast<size_t>(capacity), 1));
     if (!out || units == 0) return out;
     int room = capacity - 1;  // always leave a terminating NUL

@@ -21,7 +21,8 @@ ORVANE_EXTERN_C {
     ORVANE_API int ORVANE_CDECL InitWideApi(void);
 
     // New zero-filled strings from the C heap, freed with FreeConvertedString: 3n + 3 bytes for n
-    // UTF-16 units, n + 1 units for n bytes. Null for null input or when memory is short.
+    // UTF-16 units (more where a code page such as UTF-7 needs more), n + 1 units for n bytes.
+    // Null for null input or when memory is short.
     ORVANE_API char* ORVANE_CDECL WideToAnsi(const OrvChar16* text, int codePage);
     ORVANE_API OrvChar16* ORVANE_CDECL AnsiToWide(const char* text, int codePage);
     ORVANE_API void ORVANE_CDECL FreeConvertedString(void* text);

@@ -46,15 +46,18 @@ TEST(WideLayerWin32, ConversionsGiveZeroFilledStringsOfTheFixedSize) {
         {L"\u03b1\u03b2\u03b3", 1253, "\xe1\xe2\xe3"},
         {L"\u03b1\u03b2\u03b3", CP_UTF8, "\xce\xb1\xce\xb2\xce\xb3"},
         {L"\u65e5\u672c", CP_UTF8, "\xe6\x97\xa5\xe6\x9c\xac"},
+        {L"\u00a3a", CP_UTF7, "+AKM-a"},
+        // More than three bytes a unit: the string is as long as the text needs.
+        {L"\u00a3+\u00a3+\u00a3+\u00a3+", CP_UTF7, "+AKM-+-+AKM-+-+AKM-+-+AKM-+-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code page " << c.codePage << " bytes " << c.bytes);
-        size_t units = wcslen(c.text), bytes = strlen(c.bytes);
+        size_t units = wcslen(c.text), bytes = strlen(c.bytes), size = std::max(3 * units + 3, bytes + 1);
         char* ansi = WideToAnsi(c.text, c.codePage);
         ASSERT_NE(ansi, nullptr);
         EXPECT_STREQ(ansi, c.bytes);
-        ASSERT_EQ(_msize(ansi), 3 * units + 3);
-        EXPECT_TRUE(std::all_of(ansi + bytes, ansi + 3 * units + 3, [](char b) { return b == 0; }));
+        ASSERT_EQ(_msize(ansi), size);
+        EXPECT_TRUE(std::all_of(ansi + bytes, ansi + size, [](char b) { return b == 0; }));
         FreeConvertedString(ansi);
 
         OrvChar16* wide = AnsiToWide(c.bytes, c.codePage);

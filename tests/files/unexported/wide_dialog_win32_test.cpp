@@ -96,6 +96,7 @@ TEST_P(Paths, SetDlgItemTextSetsTheText) {
 struct Typing {
     std::wstring name;
     bool wide;
+    std::wstring shown;  // the file name the dialog opened with
 };
 
 UINT_PTR CALLBACK TypeAndAccept(HWND child, UINT message, WPARAM, LPARAM lParam) {
@@ -106,6 +107,8 @@ UINT_PTR CALLBACK TypeAndAccept(HWND child, UINT message, WPARAM, LPARAM lParam)
         auto* typing = reinterpret_cast<Typing*>(GetWindowLongPtrW(child, DWLP_USER));
         HWND dialog = GetParent(child);
         for (int control : {cmb13, edt1}) {
+            wchar_t shown[MAX_PATH] = {};
+            if (GetDlgItemTextW(dialog, control, shown, MAX_PATH) > 0) typing->shown = shown;
             if (typing->wide) {
                 SendMessageW(dialog, CDM_SETCONTROLTEXT, control, reinterpret_cast<LPARAM>(typing->name.c_str()));
             } else {
@@ -203,6 +206,25 @@ TEST_P(FileDialog, SeveralFilesComeBackAsAList) {
     Typing typing;
     ASSERT_TRUE(Run({L"", L"\"first.txt\" \"second.txt\"", false, true, sizeof(OPENFILENAMEW)}, &ofn, &typing));
     EXPECT_EQ(Strings(file, MAX_PATH), (std::vector<std::wstring>{folder_, L"first.txt", L"second.txt"}));
+    EXPECT_EQ(ofn.nFileOffset, folder_.size() + 1);
+}
+
+// One file picked where several may be: the path alone, even where the caller's initial name was
+// longer and the initial content held more strings after it.
+TEST_P(FileDialog, OneFileOfAMultipleSelectionComesBackAlone) {
+    Make(L"only.txt");
+    wchar_t file[MAX_PATH];
+    wmemset(file, L'#', MAX_PATH);
+    std::wstring initial = std::wstring(150, L'n') + L'\0' + L"left" + L'\0' + L"over";  // no empty string
+    ASSERT_GT(initial.size(), Path(L"only.txt").size() + 10);
+    wmemcpy(file, initial.data(), initial.size());
+    OPENFILENAMEW ofn = {};
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    Typing typing;
+    ASSERT_TRUE(Run({L"", L"only.txt", false, true, sizeof(OPENFILENAMEW)}, &ofn, &typing));
+    EXPECT_EQ(typing.shown, std::wstring(150, L'n')) << "the initial name is one string";
+    EXPECT_EQ(Strings(file, MAX_PATH), (std::vector<std::wstring>{Path(L"only.txt")}));
     EXPECT_EQ(ofn.nFileOffset, folder_.size() + 1);
 }
 
