@@ -3,6 +3,7 @@
 #include "demo/bank_demo.h"
 
 #include <stdio.h>
+#include <string.h>
 #include <windows.h>
 
 #include <vector>
@@ -29,9 +30,9 @@ std::vector<uint8_t> BankPixels(cSurfaceObject* s) {
     }
     if (alpha) {
         uint8_t* plane = &data[static_cast<size_t>(w) * h * 4];
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) plane[y * alphaRow + x] = s->GetAlphaChannel()[y * s->GetAlphaRowStep() + x];
-        }
+        const uint8_t* from = s->GetAlphaChannel();
+        const int step = s->GetAlphaRowStep();
+        for (int y = 0; y < h; ++y) memcpy(plane + y * alphaRow, from + y * step, w);
     }
     return data;
 }

@@ -23,6 +23,18 @@ uint32_t FontChecksum(const FontItem* item) {
     return BankChecksum(block, sizeof block);
 }
 
+// Clears either info record and fills the fields both share; null when there is no font.
+template <class Info>
+FontItem* FillInfoHeader(AppContext* app, int handle, Info* info) {
+    FontItem* item = ItemOf(app, handle);
+    if (!item || !info) return nullptr;
+    memset(info, 0, sizeof *info);
+    info->checksum = item->bank.checksum;
+    info->references = item->bank.references;
+    info->dataSize = item->bank.dataSize;
+    return item;
+}
+
 }  // namespace
 
 extern "C" int ORVANE_CDECL AddFont(AppContext* app, int flags, const FontInfoW* info) {
@@ -52,23 +64,15 @@ extern "C" int ORVANE_CDECL AddRefFont(AppContext* app, int handle) {
 }
 
 extern "C" int ORVANE_CDECL GetFontInfoW(AppContext* app, int handle, FontInfoW* info) {
-    FontItem* item = ItemOf(app, handle);
-    if (!item || !info) return 0;
-    memset(info, 0, sizeof *info);
-    info->checksum = item->bank.checksum;
-    info->references = item->bank.references;
-    info->dataSize = item->bank.dataSize;
+    FontItem* item = FillInfoHeader(app, handle, info);
+    if (!item) return 0;
     info->font = item->font;
     return 1;
 }
 
 extern "C" int ORVANE_CDECL GetFontInfoA(AppContext* app, int handle, FontInfoA* info) {
-    FontItem* item = ItemOf(app, handle);
-    if (!item || !info) return 0;
-    memset(info, 0, sizeof *info);
-    info->checksum = item->bank.checksum;
-    info->references = item->bank.references;
-    info->dataSize = item->bank.dataSize;
+    FontItem* item = FillInfoHeader(app, handle, info);
+    if (!item) return 0;
     LogFontWToA(&info->font, &item->font);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "blit/kernels/compressed_form.h"
 #include "sprites/bank.h"
 #include "sprites/image_layout.h"
+#include "sprites/image_view.h"
 #include "sprites/rle_codec.h"
 #include "sprites/sixteen_colour_source.h"
 #include "surface/surface_classes.h"
@@ -66,8 +67,7 @@ bool CompressedFormIsSound(const uint8_t* data, int width, int height, int pixel
 
 // The uncompressed item filled from source pixels of another format (or palette) by a blit.
 bool FillByBlit(AppContext* app, ImageItem* item, int sourceCode, const uint8_t* pixels, PaletteObject* sourcePalette) {
-    AppContext sourceApp = *app;
-    sourceApp.modeWord = static_cast<uint16_t>((app->modeWord & ~APP_MODE_FORMAT_MASK) | sourceCode);
+    AppContext sourceApp = orv::AppInFormat(app, sourceCode);
     if (sourcePalette) sourceApp.palette = sourcePalette;
     cImageSurface source(&sourceApp, item->width, item->height, 0, const_cast<uint8_t*>(pixels), nullptr);
     cImageSurface target(app, item);

@@ -3,6 +3,7 @@
 
 #include "sprites/bank.h"
 #include "sprites/image_layout.h"
+#include "sprites/image_view.h"
 #include "surface/default_palettes.h"
 #include "surface/dib_layout.h"
 #include "surface/surface_classes.h"
@@ -88,8 +89,7 @@ extern "C" int ORVANE_CDECL ImageToDIB(AppContext* app, int handle, int code, vo
         return 0;
     }
     // The colour table of an 8-bit bitmap is the image's palette.
-    AppContext view = *app;
-    view.modeWord = static_cast<uint16_t>((app->modeWord & ~APP_MODE_FORMAT_MASK) | item->formatCode);
+    AppContext view = orv::AppOfImage(app, item);
     const int size = FillDIBHeader(&view, code, item->width, item->height, nullptr);
     if (!size || !buffer) return size;
     auto* info = static_cast<BITMAPINFO*>(buffer);

@@ -111,12 +111,10 @@ BOOL cDCSurface::Blit(cSurfaceImplementation* destination, int dx, int dy, int s
         return destination->BlitFromDC(dx, dy, deviceContext, sx + originX, sy + originY, w, h, 0, 0, 0);
     HDC target = destination->GetDC();
     if (!target) return 0;
-    if (destination->UsesDeviceOrigin() == 1) {
-        int ox, oy;
-        orv::UnpackOrigin(destination->GetOrigin(), &ox, &oy);
-        dx += ox;
-        dy += oy;
-    }
+    int ox, oy;
+    orv::DeviceOrigin(destination, &ox, &oy);
+    dx += ox;
+    dy += oy;
     BOOL ok = BitBlt(target, dx, dy, w, h, deviceContext, sx + originX, sy + originY, SRCCOPY);
     destination->ReleaseDC(target);
     return ok;
@@ -133,12 +131,10 @@ BOOL cDCSurface::Stretch(cSurfaceImplementation* destination, int dx, int dy, in
         return destination->StretchFromDC(dx, dy, dw, dh, deviceContext, sx + originX, sy + originY, sw, sh, 0, 0, 0);
     HDC target = destination->GetDC();
     if (!target) return 0;
-    if (destination->UsesDeviceOrigin() == 1) {
-        int ox, oy;
-        orv::UnpackOrigin(destination->GetOrigin(), &ox, &oy);
-        dx += ox;
-        dy += oy;
-    }
+    int ox, oy;
+    orv::DeviceOrigin(destination, &ox, &oy);
+    dx += ox;
+    dy += oy;
     BOOL ok = StretchBlt(target, dx, dy, dw, dh, deviceContext, sx + originX, sy + originY, sw, sh, SRCCOPY);
     destination->ReleaseDC(target);
     return ok;

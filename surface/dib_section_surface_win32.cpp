@@ -179,12 +179,10 @@ BOOL cDIBSectionSurface::Blit(cSurfaceImplementation* destination, int dx, int d
     HDC own = GetDC();
     BOOL ok = 0;
     if (target && own) {
-        if (destination->UsesDeviceOrigin() == 1) {
-            int ox, oy;
-            orv::UnpackOrigin(destination->GetOrigin(), &ox, &oy);
-            dx += ox;
-            dy += oy;
-        }
+        int ox, oy;
+        orv::DeviceOrigin(destination, &ox, &oy);
+        dx += ox;
+        dy += oy;
         ok = BitBlt(target, dx, dy, w, h, own, sx + originX, sy + originY, SRCCOPY);
     }
     if (own) ReleaseDC(own);
@@ -209,12 +207,10 @@ BOOL cDIBSectionSurface::Stretch(cSurfaceImplementation* destination, int dx, in
     HDC own = GetDC();
     BOOL ok = 0;
     if (target && own) {
-        if (destination->UsesDeviceOrigin() == 1) {
-            int ox, oy;
-            orv::UnpackOrigin(destination->GetOrigin(), &ox, &oy);
-            dx += ox;
-            dy += oy;
-        }
+        int ox, oy;
+        orv::DeviceOrigin(destination, &ox, &oy);
+        dx += ox;
+        dy += oy;
         ok = StretchBlt(target, dx, dy, dw, dh, own, sx + originX, sy + originY, sw, sh, SRCCOPY);
     }
     if (own) ReleaseDC(own);

@@ -147,6 +147,13 @@ inline void UnpackOrigin(uint32_t packed, int* x, int* y) {
     *y = static_cast<int16_t>(packed >> 16);
 }
 
+// The origin a surface applies to its own device context (0, 0 when it applies none): what GDI
+// calls on that context must add to pixel coordinates.
+inline void DeviceOrigin(cSurfaceImplementation* s, int* x, int* y) {
+    *x = *y = 0;
+    if (s->UsesDeviceOrigin() == 1) UnpackOrigin(s->GetOrigin(), x, y);
+}
+
 // The static device-context surface that serves as the class object of window and screen surfaces.
 cDCSurface* WindowContextClass();
 }

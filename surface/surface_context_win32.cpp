@@ -7,7 +7,7 @@ namespace orv {
 
 SurfaceContext::SurfaceContext(cSurfaceImplementation* surface) : surface_(surface), dc_(surface->GetDC()) {
     if (!dc_) return;
-    if (surface->UsesDeviceOrigin() == 1) UnpackOrigin(surface->GetOrigin(), &originX_, &originY_);
+    DeviceOrigin(surface, &originX_, &originY_);
     // The previous clip region comes back at the end; a context without one gets none back.
     saved_ = CreateRectRgn(0, 0, 0, 0);
     if (saved_ && GetClipRgn(dc_, saved_) != 1) {

@@ -172,9 +172,9 @@ int TextOutOn(cSurfaceImplementation* s, const typename T::Char* text, int lengt
     if (clip) {
         area = *clip;
     } else {
-        int cx = 0, cy = 0, cw = 0, ch = 0, ox = 0, oy = 0;
+        int cx = 0, cy = 0, cw = 0, ch = 0, ox, oy;
         s->GetClipRect(&cx, &cy, &cw, &ch);
-        if (s->UsesDeviceOrigin() == 1) orv::UnpackOrigin(s->GetOrigin(), &ox, &oy);
+        orv::DeviceOrigin(s, &ox, &oy);
         const int64_t left = int64_t{cx} + ox, top = int64_t{cy} + oy;
         area = RECT{orv::ClampToInt(left), orv::ClampToInt(top), orv::ClampToInt(left + cw), orv::ClampToInt(top + ch)};
     }
