@@ -1,6 +1,6 @@
 # Library sources, one folder per subsystem. Files that call the Windows API end in _win32.cpp
 # and build only into the DLL; everything else builds in both.
-set(ORVANE_SUBSYSTEMS surface blit blit/kernels sprites window files filters sound platform)
+set(ORVANE_SUBSYSTEMS surface palette drawing dib blit blit/kernels banks masks sprites window files filters sound platform)
 set(ORVANE_PORTABLE_SOURCES)
 set(ORVANE_WIN32_SOURCES)
 foreach(dir IN LISTS ORVANE_SUBSYSTEMS)
@@ -18,5 +18,5 @@ foreach(dir IN LISTS ORVANE_SUBSYSTEMS)
   endforeach()
 endforeach()
 
-# Internal headers are found from the source root ("surface/palette.h"); public ones as "orvane/...".
+# Internal headers are found from the source root ("palette/palette_search.h"); public ones as "orvane/...".
 set(ORVANE_INCLUDE_DIRS ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR})

@@ -8,8 +8,8 @@
 
 #include "orvane/dib.h"
 #include "orvane/surface.h"
-#include "surface/dib_import.h"
-#include "surface/dib_reader.h"
+#include "dib/dib_import.h"
+#include "dib/dib_reader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "sprites/rle_codec.h"
+#include "banks/rle_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     if (size < 3) return 0;

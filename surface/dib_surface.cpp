@@ -1,5 +1,5 @@
 // cDIBSurface: a packed device-independent bitmap wrapped in place.
-#include "surface/dib_layout.h"
+#include "dib/dib_layout.h"
 #include "surface/pixel_format.h"
 #include "surface/surface_classes.h"
 #include "surface/surface_destroy.h"

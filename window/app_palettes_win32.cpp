@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <string.h>
 
-#include "surface/default_palettes.h"
+#include "palette/default_palettes.h"
 #include "window/app_palette.h"
 #include "window/window_palette.h"
 

@@ -2,7 +2,9 @@
 #include <windows.h>
 #include <stdlib.h>
 
+#include "sprites/sprite_pool.h"
 #include "window/app_list.h"
+#include "window/dirty_list.h"
 #include "window/window_palette.h"
 #include "window/window_release.h"
 
@@ -10,9 +12,6 @@ using namespace orv;
 
 namespace {
 
-constexpr size_t kDirtyListBytes = 8212;      // room for 513 rectangles
-constexpr size_t kSpritePoolBytes = 76836;    // 400 sprite slots
-constexpr size_t kEmptySpritePoolBytes = 56;  // the pool header alone
 constexpr int32_t kSizeNotGiven = static_cast<int32_t>(0x80000000);
 
 WindowContext* Code(uintptr_t code) { return reinterpret_cast<WindowContext*>(code); }
@@ -110,8 +109,9 @@ WindowContext* Create(AppContext* app, const WindowParams* params, bool wide) {
     }
     c->app = app;
     c->modeWord = app->modeWord;
-    if (p.kind == WINDOW_KIND_SPRITES) c->dirtyList = calloc(1, kDirtyListBytes);
-    c->spritePool = calloc(1, p.kind == WINDOW_KIND_SPRITES ? kSpritePoolBytes : kEmptySpritePoolBytes);
+    if (p.kind == WINDOW_KIND_SPRITES) c->dirtyList = calloc(1, sizeof(DirtyList));
+    c->spritePool = calloc(1, p.kind == WINDOW_KIND_SPRITES ? sprites::SpritePoolBytes(sprites::kWindowSpriteSlots)
+                                                                : sprites::kEmptySpritePoolBytes);
     if ((p.kind == WINDOW_KIND_SPRITES && !c->dirtyList) || !c->spritePool) {
         ReleaseWindowContext(c);
         return Code(2);

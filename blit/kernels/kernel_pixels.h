@@ -10,7 +10,7 @@
 #include <string.h>
 
 #include "orvane/palette.h"
-#include "surface/palette_search.h"
+#include "palette/palette_search.h"
 #include "surface/pixel_format.h"
 
 namespace orv::kernels {

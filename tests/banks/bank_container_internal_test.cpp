@@ -6,7 +6,7 @@
 
 #include "orvane/banks.h"
 #include "orvane/window.h"
-#include "sprites/bank.h"
+#include "banks/bank.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string.h>
 
 #include "orvane/surface.h"
-#include "sprites/bank.h"
-#include "sprites/driver_copy_cache.h"
+#include "banks/bank.h"
+#include "banks/driver_copy_cache.h"
 
 namespace {
 

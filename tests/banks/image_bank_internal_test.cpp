@@ -12,9 +12,9 @@
 #include "orvane/palette.h"
 #include "orvane/window.h"
 #include "banks/image_fixture.h"
-#include "sprites/bank.h"
-#include "sprites/image_layout.h"
-#include "sprites/rle_codec.h"
+#include "banks/bank.h"
+#include "banks/image_layout.h"
+#include "banks/rle_codec.h"
 #include "surface/surface_classes.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "sprites/rle_codec.h"
+#include "banks/rle_codec.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "blit/kernel_reference.h"
+#include "blit/kernels/kernel_reference.h"
 #include "orvane/surface.h"
 
 namespace {

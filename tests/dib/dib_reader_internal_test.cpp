@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "orvane/dib.h"
-#include "surface/dib_import.h"
-#include "surface/dib_layout.h"
-#include "surface/dib_reader.h"
+#include "dib/dib_import.h"
+#include "dib/dib_layout.h"
+#include "dib/dib_reader.h"
 #include "surface/surface_classes.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #if !defined(_WIN32)
 #  include <stdlib.h>
 
-#  include "surface/dib_import.h"
-#  include "surface/dib_reader.h"
+#  include "dib/dib_import.h"
+#  include "dib/dib_reader.h"
 #endif
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "surface/gradient_bands.h"
+#include "drawing/gradient_bands.h"
 
 namespace {
 

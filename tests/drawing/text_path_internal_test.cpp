@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "orvane/effects.h"
-#include "surface/text_path.h"
+#include "drawing/text_path.h"
 
 namespace {
 

@@ -1,0 +1,151 @@
+// The scan behind every transformed test: the pixels of an upright shape A (a mask, or a solid
+// rectangle) are mapped one by one through the placement of a transformed shape B, and the first
+// one that shows a solid pixel of B is a hit. Only the part of A where B can show anything is
+// visited; the bounds are widened by a pixel so that rounding never removes a pixel that the
+// exact mapping would accept.
+#pragma once
+
+#include <math.h>
+
+#include "blit/rotation_geometry.h"
+#include "masks/mask_bits.h"
+
+namespace orv::masks {
+
+// An upright mask as the scanned side: its set pixels, 64 at a time or byte by byte.
+struct MaskRows {
+    const uint8_t* bits;
+    int stride;
+    bool fast;
+    template <class Hit>
+    bool Scan(int y, int x0, int x1, Hit& hit) const {
+        const uint8_t* row = bits + static_cast<intptr_t>(y) * stride;
+        return fast ? ForEachSetPixel(row, stride, x0, x1, hit) : ForEachSetPixelByBytes(row, x0, x1, hit);
+    }
+};
+
+// A solid rectangle as the scanned side: every pixel.
+struct SolidRows {
+    template <class Hit>
+    bool Scan(int, int x0, int x1, Hit& hit) const {
+        for (int x = x0; x < x1; ++x)
+            if (hit(x)) return true;
+        return false;
+    }
+};
+
+// The placed side B: its hot spot, size and which of its pixels are solid.
+struct MaskShape {
+    const uint8_t* bits;
+    int hx, hy, w, h;
+    bool At(int u, int v) const { return MaskBit(bits, MaskStride(w), u, v); }
+};
+struct SolidShape {
+    int hx, hy, w, h;
+    bool At(int, int) const { return true; }
+};
+
+// B's hot spot lies at (ox, oy) in A's pixel frame.
+struct Placement {
+    double ox, oy;
+    Turn turn;
+    double sx, sy;
+    int footHeight;
+};
+
+inline int ClampedPixel(double value, int low, int high) {
+    if (!(value > low)) return low;  // also NaN
+    if (value > high) return high;
+    return static_cast<int>(value);
+}
+
+// The rows and columns [x0, x1) x [y0, y1) of a w x h frame that B's extent can reach.
+struct PixelRange {
+    int x0, x1, y0, y1;
+};
+inline bool ReachedRange(const SeenExtent& e, const Placement& p, int w, int h, PixelRange* out) {
+    const double as[2] = {e.aLow, e.aHigh}, bs[2] = {e.bLow, e.bHigh};
+    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (double a : as) {
+        for (double b : bs) {
+            double x = p.ox + a * p.turn.cos + b * p.turn.sin, y = p.oy - a * p.turn.sin + b * p.turn.cos;
+            minX = x < minX ? x : minX, maxX = x > maxX ? x : maxX;
+            minY = y < minY ? y : minY, maxY = y > maxY ? y : maxY;
+        }
+    }
+    *out = {ClampedPixel(floor(minX) - 1, 0, w), ClampedPixel(ceil(maxX) + 2, 0, w),
+            ClampedPixel(floor(minY) - 1, 0, h), ClampedPixel(ceil(maxY) + 2, 0, h)};
+    return out->x0 < out->x1 && out->y0 < out->y1;
+}
+
+// The offsets dX, inside (low, high), at which a row at offset dY from B's hot spot can show B:
+// where a = dX cos - dY sin and b = dX sin + dY cos both lie inside the extent.
+inline bool ReachedColumns(const SeenExtent& e, const Turn& t, double dY, double* low, double* high) {
+    const double slack = 1e-6;
+    double lo = -INFINITY, hi = INFINITY;
+    auto narrow = [&](double coefficient, double constant, double from, double to) {
+        // coefficient * dX + constant inside (from, to)
+        if (coefficient == 0) return constant > from - slack && constant < to + slack;
+        double p = (from - constant) / coefficient, q = (to - constant) / coefficient;
+        if (p > q) {
+            double r = p;
+            p = q;
+            q = r;
+        }
+        lo = p > lo ? p : lo;
+        hi = q < hi ? q : hi;
+        return true;
+    };
+    if (!narrow(t.cos, -dY * t.sin, e.aLow, e.aHigh) || !narrow(t.sin, dY * t.cos, e.bLow, e.bHigh)) return false;
+    *low = lo;
+    *high = hi;
+    return lo <= hi + 2;
+}
+
+template <bool kNear, class Rows, class Shape>
+int ScanRows(const Rows& a, const PixelRange& r, const Shape& b, const Placement& p, const SeenExtent& e, bool narrow) {
+    for (int y = r.y0; y < r.y1; ++y) {
+        double dY = y - p.oy;
+        int x0 = r.x0, x1 = r.x1;
+        if (narrow) {
+            double low, high;
+            if (!ReachedColumns(e, p.turn, dY, &low, &high)) continue;
+            x0 = ClampedPixel(floor(p.ox + low) - 1, r.x0, r.x1);
+            x1 = ClampedPixel(ceil(p.ox + high) + 2, r.x0, r.x1);
+            if (x0 >= x1) continue;
+        }
+        auto hit = [&](int x) {
+            int u, v;
+            return SeenPixel<kNear>(x - p.ox, dY, p.turn, p.sx, p.sy, b.hx, b.hy, b.w, b.h, &u, &v) && b.At(u, v);
+        };
+        if (a.Scan(y, x0, x1, hit)) return 1;
+    }
+    return 0;
+}
+
+// Whether some scanned pixel of A shows a solid pixel of B; `narrow` limits every row to the
+// columns that can reach B (the plain form scans the whole reached rectangle).
+template <class Rows, class Shape>
+int ScanPlacement(const Rows& a, int wA, int hA, const Shape& b, const Placement& p, bool narrow) {
+    SeenExtent e = SeenExtentOf(b.hx, b.hy, b.w, b.h, p.sx, p.sy);
+    PixelRange r;
+    if (!ReachedRange(e, p, wA, hA, &r)) return 0;
+    if (p.footHeight > 0) {
+        // Only B's lowest footHeight rows, counted up from the lowest corner of its box.
+        POINT corners[4];
+        BoxCorners(p.ox, p.oy, b.hx * p.sx, b.hy * p.sy, b.w * p.sx, b.h * p.sy, p.turn, corners);
+        int bottom = corners[0].y;
+        for (const POINT& c : corners) bottom = c.y > bottom ? c.y : bottom;
+        int64_t first = int64_t{bottom} - p.footHeight;
+        if (first > r.y0) r.y0 = first >= r.y1 ? r.y1 : static_cast<int>(first);
+        if (r.y0 >= r.y1) return 0;
+    }
+    // Offsets and quotients of the scanned pixels stay small for every sane placement: then the
+    // mapping needs no range checks.
+    double reach = fabs(p.ox) + fabs(p.oy) + wA + hA;
+    bool bounded =
+        reach / fabs(p.sx) < 1e8 && reach / fabs(p.sy) < 1e8 && fabs(double(b.hx)) < 1e8 && fabs(double(b.hy)) < 1e8;
+    return bounded ? ScanRows<true>(a, r, b, p, e, narrow) : ScanRows<false>(a, r, b, p, e, narrow);
+}
+
+}  // namespace orv::masks
