@@ -62,7 +62,8 @@ CEffectEx::~CEffectEx() {
 }
 
 CEffectEx* CEffectEx::DeletingDestructor(unsigned deleteFlags) {
-    this->~CEffectEx();
+    // Qualified: slot 0 stands in for a virtual destructor, so this type's own one is meant.
+    this->CEffectEx::~CEffectEx();
     if (deleteFlags & 1) ::operator delete(this);
     return this;
 }

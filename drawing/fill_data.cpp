@@ -13,7 +13,8 @@ CFillData::~CFillData() {}
 CFillData& CFillData::operator=(const CFillData&) { return *this; }
 
 CFillData* CFillData::DeletingDestructor(unsigned flags) {
-    this->~CFillData();
+    // Qualified: slot 0 stands in for a virtual destructor, so this type's own one is meant.
+    this->CFillData::~CFillData();
     if (flags & 1) ::operator delete(this);
     return this;
 }

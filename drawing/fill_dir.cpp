@@ -30,7 +30,8 @@ CFillDir& CFillDir::operator=(const CFillDir& other) {
 }
 
 CFillData* CFillDir::DeletingDestructor(unsigned flags) {
-    this->~CFillDir();
+    // Qualified: slot 0 stands in for a virtual destructor, so this type's own one is meant.
+    this->CFillDir::~CFillDir();
     if (flags & 1) ::operator delete(this);
     return this;
 }

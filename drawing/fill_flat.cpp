@@ -18,7 +18,8 @@ CFillFlat& CFillFlat::operator=(const CFillFlat& other) {
 }
 
 CFillData* CFillFlat::DeletingDestructor(unsigned flags) {
-    this->~CFillFlat();
+    // Qualified: slot 0 stands in for a virtual destructor, so this type's own one is meant.
+    this->CFillFlat::~CFillFlat();
     if (flags & 1) ::operator delete(this);
     return this;
 }

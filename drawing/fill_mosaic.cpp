@@ -21,7 +21,8 @@ CFillMosaic& CFillMosaic::operator=(const CFillMosaic& other) {
 }
 
 CFillData* CFillMosaic::DeletingDestructor(unsigned flags) {
-    this->~CFillMosaic();
+    // Qualified: slot 0 stands in for a virtual destructor, so this type's own one is meant.
+    this->CFillMosaic::~CFillMosaic();
     if (flags & 1) ::operator delete(this);
     return this;
 }

@@ -114,6 +114,12 @@ IndexedList::~IndexedList() {
     elements = nullptr;
 }
 
+// Callers may pass a null list (it reads as empty); -fno-delete-null-pointer-checks keeps the tests.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wundefined-bool-conversion"
+#endif
+
 int IndexedList::ListAddHead(void* value) { return this ? Insert(*this, value, 0) : 0; }
 
 int IndexedList::ListAddTail(void* value) { return this ? Insert(*this, value, usedTail) : 0; }
@@ -190,3 +196,7 @@ int IndexedList::ListReserve() {
     if (!this) return 0;
     return freeHead != 0 || Grow(*this);
 }
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

@@ -124,7 +124,8 @@ CInputBufFile::~CInputBufFile() {
 }
 
 void* CInputBufFile::DeletingDestructor(unsigned int flags) {
-    this->~CInputBufFile();
+    // Qualified: slot 0 stands in for a virtual destructor, so this type's own one is meant.
+    this->CInputBufFile::~CInputBufFile();
     if (flags & 1) ::operator delete(this);
     return this;
 }

@@ -37,7 +37,8 @@ CInputFile::~CInputFile() = default;
 CInputFile& CInputFile::operator=(const CInputFile&) = default;
 
 void* CInputFile::DeletingDestructor(unsigned int flags) {
-    this->~CInputFile();
+    // Qualified: slot 0 stands in for a virtual destructor, so this type's own one is meant.
+    this->CInputFile::~CInputFile();
     if (flags & 1) ::operator delete(this);
     return this;
 }

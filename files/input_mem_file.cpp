@@ -36,7 +36,8 @@ CInputMemFile::~CInputMemFile() {
 }
 
 void* CInputMemFile::DeletingDestructor(unsigned int flags) {
-    this->~CInputMemFile();
+    // Qualified: slot 0 stands in for a virtual destructor, so this type's own one is meant.
+    this->CInputMemFile::~CInputMemFile();
     if (flags & 1) ::operator delete(this);
     return this;
 }

@@ -91,7 +91,8 @@ COutputBufFile::~COutputBufFile() {
 }
 
 void* COutputBufFile::DeletingDestructor(unsigned int flags) {
-    this->~COutputBufFile();
+    // Qualified: slot 0 stands in for a virtual destructor, so this type's own one is meant.
+    this->COutputBufFile::~COutputBufFile();
     if (flags & 1) ::operator delete(this);
     return this;
 }

@@ -10,7 +10,8 @@ COutputFile::~COutputFile() = default;
 COutputFile& COutputFile::operator=(const COutputFile&) = default;
 
 void* COutputFile::DeletingDestructor(unsigned int flags) {
-    this->~COutputFile();
+    // Qualified: slot 0 stands in for a virtual destructor, so this type's own one is meant.
+    this->COutputFile::~COutputFile();
     if (flags & 1) ::operator delete(this);
     return this;
 }

@@ -38,7 +38,8 @@ COutputMemFile::~COutputMemFile() {
 }
 
 void* COutputMemFile::DeletingDestructor(unsigned int flags) {
-    this->~COutputMemFile();
+    // Qualified: slot 0 stands in for a virtual destructor, so this type's own one is meant.
+    this->COutputMemFile::~COutputMemFile();
     if (flags & 1) ::operator delete(this);
     return this;
 }

@@ -10,7 +10,8 @@ namespace orv {
 
 template <class T>
 cSurfaceImplementation* DestroySurface(T* self, unsigned flags) {
-    self->~T();
+    // Qualified: slot 0 stands in for a virtual destructor, so this type's own one is meant.
+    self->T::~T();
     if (flags & 1) ::operator delete(self);
     return self;
 }

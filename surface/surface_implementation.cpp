@@ -60,7 +60,8 @@ cSurfaceImplementation::~cSurfaceImplementation() {
 }
 
 cSurfaceImplementation* cSurfaceImplementation::DeletingDestructor(unsigned deleteFlags) {
-    this->~cSurfaceImplementation();
+    // Qualified: slot 0 stands in for a virtual destructor, so this type's own one is meant.
+    this->cSurfaceImplementation::~cSurfaceImplementation();
     if (deleteFlags & 1) ::operator delete(this);
     return this;
 }

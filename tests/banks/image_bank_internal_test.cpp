@@ -378,7 +378,9 @@ TEST_F(ImageBank, SixteenColourSourcesBecomeIndicesAtBothEnds) {
                         ASSERT_EQ(out[y * w + x], want) << x << "," << y;
                     }
                 }
-                if (alpha) EXPECT_TRUE(std::equal(alphaPlane.begin(), alphaPlane.end(), out.begin() + w * h));
+                if (alpha) {
+                    EXPECT_TRUE(std::equal(alphaPlane.begin(), alphaPlane.end(), out.begin() + w * h));
+                }
             }
         }
     }

@@ -38,7 +38,9 @@ void ExpectMirrored(Raw& r, const Snapshot& before, bool horizontal, int x0, int
                 if (!horizontal) sy = y0 + y1 - 1 - y;
             }
             ASSERT_EQ(r.Get(x, y), before.pixels[sy * w + sx]) << x << "," << y << " depth " << r.depth;
-            if (!before.alpha.empty()) ASSERT_EQ(*r.AlphaAt(x, y), before.alpha[sy * w + sx]) << x << "," << y;
+            if (!before.alpha.empty()) {
+                ASSERT_EQ(*r.AlphaAt(x, y), before.alpha[sy * w + sx]) << x << "," << y;
+            }
         }
 }
 

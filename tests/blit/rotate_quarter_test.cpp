@@ -27,11 +27,15 @@ void ExpectTurned(Raw& src, Raw& dst, bool clockwise, bool alpha) {
             int dx = clockwise ? dst.w() - 1 - y : y, dy = clockwise ? x : dst.h() - 1 - x;
             written[dy * dst.w() + dx] = true;
             ASSERT_EQ(dst.Get(dx, dy), src.Get(x, y)) << x << "," << y << " depth " << src.depth;
-            if (alpha) ASSERT_EQ(*dst.AlphaAt(dx, dy), *src.AlphaAt(x, y)) << x << "," << y;
+            if (alpha) {
+                ASSERT_EQ(*dst.AlphaAt(dx, dy), *src.AlphaAt(x, y)) << x << "," << y;
+            }
         }
     for (int y = 0; y < dst.h(); ++y)
         for (int x = 0; x < dst.w(); ++x)
-            if (!written[y * dst.w() + x]) ASSERT_EQ(dst.Get(x, y), kUntouched & mask) << x << "," << y;
+            if (!written[y * dst.w() + x]) {
+                ASSERT_EQ(dst.Get(x, y), kUntouched & mask) << x << "," << y;
+            }
 }
 
 TEST(Rotate90, NonSquareSurfacesWithAlphaAtEveryDepth) {

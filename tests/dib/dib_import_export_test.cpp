@@ -125,7 +125,9 @@ TEST(DibImport, FourthBytesBecomeAlphaUnlessAllOpaqueOrAllZero) {
         cSurfaceObject s;
         ASSERT_TRUE(s.LoadDIB(dib.header(), nullptr, 0));
         ASSERT_EQ(s.HasAlphaChannel(), k.keeps);
-        if (k.keeps) EXPECT_EQ(s.GetAlphaChannel()[1], k.a1);
+        if (k.keeps) {
+            EXPECT_EQ(s.GetAlphaChannel()[1], k.a1);
+        }
     }
 }
 

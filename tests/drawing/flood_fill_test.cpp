@@ -59,8 +59,12 @@ struct Maze {
             q.pop();
             const int next[4] = {p - 1, p + 1, p - kWidth, p + kWidth};
             const bool inside[4] = {x > 0, x + 1 < kWidth, y > 0, y + 1 < kSize};
-            for (int k = 0; k < 4; ++k)
-                if (inside[k] && open[next[k]] && !got[next[k]]) got[q.emplace(next[k]), next[k]] = true;
+            for (int k = 0; k < 4; ++k) {
+                if (inside[k] && open[next[k]] && !got[next[k]]) {
+                    q.emplace(next[k]);
+                    got[next[k]] = true;
+                }
+            }
         }
         return got;
     }

@@ -89,7 +89,9 @@ TEST_F(AppWindows, DisplayFormatCodes) {
         EXPECT_EQ(SetDisplayFormat(app, k.mode), k.code);
         EXPECT_EQ(app->modeWord, k.code);
         EXPECT_EQ(app->defaultSurface->depth, k.depth);
-        if (c) EXPECT_EQ(c->modeWord, k.code);
+        if (c) {
+            EXPECT_EQ(c->modeWord, k.code);
+        }
     }
     // Without display drivers beside the library the plain format stays.
     EXPECT_EQ(SetDisplayFormat(app, APP_MODE_DRIVER | 4), 4);
