@@ -19,6 +19,13 @@ using namespace kref;
 
 const int kWidths[] = {1, 7, 8, 9, 15, 16, 17, 31, 33, 37, 100, 1023};
 const int kDepthOf[ORV_FORMAT_COUNT] = {8, 15, 16, 24, 32};
+// DIB sections are GDI's: the DLL makes them, the host library has memory surfaces only. Where
+// they exist, failing to make one is a fault, not a case to leave out.
+#if defined(_WIN32)
+const bool kDibSections = true;
+#else
+const bool kDibSections = false;
+#endif
 
 // A surface made from one of the library's prototypes, with a reference twin of its memory.
 struct Real {
@@ -104,10 +111,8 @@ void RunCase(const Case& c, uint32_t seed) {
     std::mt19937 random(seed);
     Real source, destination;
     const int sourceWidth = c.width + 3, destinationWidth = c.placement == 2 ? c.width : c.width + 6;
-    if (!source.Create(c.format, 0, sourceWidth, 5) || !destination.Create(c.format, c.type, destinationWidth, 5)) {
-        ASSERT_NE(c.type, 0) << "memory surfaces exist at every depth";
-        return;  // no DIB sections here
-    }
+    ASSERT_TRUE(source.Create(c.format, 0, sourceWidth, 5)) << "no memory surface of this format";
+    ASSERT_TRUE(destination.Create(c.format, c.type, destinationWidth, 5)) << "no surface of this format and type";
     source.object.SetTransparentColour(TransparentColour(c.format, random));
     Surface pixels = source.Twin();
     if (c.alpha) pixels.AddAlpha(false);
@@ -139,6 +144,7 @@ TEST(BlitVariants, CopiesAndInkOneGiveTheReferenceResult) {
                 const bool transparent = variant & 1, alpha = variant & 2;
                 const int ink = (variant & 4) ? INK_SEMITRANSPARENT : 0;
                 const int type = (variant & 8) ? SURFACE_TYPE_DIBSECTION : 0;
+                if (type == SURFACE_TYPE_DIBSECTION && !kDibSections) continue;
                 if (format == ORV_FORMAT_8 && (alpha || ink)) continue;
                 if (ink && format == ORV_FORMAT_24) continue;
                 // Coefficients 1-127: 0 and 128 the blit itself turns into a plain copy and nothing.
@@ -190,11 +196,12 @@ TEST(BlitVariants, ConversionsGiveTheReferenceResult) {
                             {ORV_FORMAT_16, ORV_FORMAT_32}}) {
         for (int width : kWidths) {
             for (int type : {0, int(SURFACE_TYPE_DIBSECTION)}) {
+                if (type == SURFACE_TYPE_DIBSECTION && !kDibSections) continue;
                 SCOPED_TRACE(testing::Message() << from << " -> " << to << " width " << width << " type " << type);
                 std::mt19937 random(seed++);
                 Real source, destination;
                 ASSERT_TRUE(source.Create(from, 0, width + 2, 4));
-                if (!destination.Create(to, type, width + 4, 4)) continue;
+                ASSERT_TRUE(destination.Create(to, type, width + 4, 4)) << "no surface of this format and type";
                 Surface pixels = source.Twin();
                 pixels.Randomise(random, 0);
                 for (int x = 0; x < width + 2; x += 5) pixels.Put(x, 1, random() & 0x01000107u);  // black, near black

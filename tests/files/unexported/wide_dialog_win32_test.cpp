@@ -15,17 +15,26 @@
 
 namespace {
 
-bool HaveDisplay() {
+// Dialogs need windows, and windows need the X server: without it the dialogs fail, and the
+// test must say why rather than report the wrappers broken (or pass without having run).
+std::string MissingDisplay() {
+    char display[256];
+    DWORD n = GetEnvironmentVariableA("DISPLAY", display, sizeof display);
+    if (n == 0 || n >= sizeof display) return "no X server (DISPLAY unset or unreachable): DISPLAY is not set";
     HWND probe = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    if (!probe) return false;
+    if (!probe) {
+        return "no X server (DISPLAY unset or unreachable): CreateWindowEx failed with error " +
+               std::to_string(GetLastError()) + " (DISPLAY=" + display + ")";
+    }
     DestroyWindow(probe);
-    return true;
+    return "";
 }
 
 class Paths : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        const std::string missing = MissingDisplay();
+        ASSERT_TRUE(missing.empty()) << missing;
         orv::wide::SetUseWideApi(GetParam());
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
