@@ -36,7 +36,7 @@ int CodeOfDepth(int depth) {
 // The format code a display driver draws in, 0 when the driver cannot be loaded.
 int DriverFormat(int driverCode) {
     if (!LoadSurfaceDriver(driverCode)) return 0;
-    cSurfaceImplementation* prototype = cSurfaceObject::GetImplementation(&DriverPrototype(driverCode, 4));
+    cSurfaceImplementation* prototype = cSurfaceObject::GetImplementation(&DriverPrototype(driverCode, SURFACE_KIND_DRIVER_SCREEN));
     return prototype ? CodeOfDepth(prototype->depth) : 0;
 }
 
