@@ -13,12 +13,10 @@ namespace orv::kernels {
 // conversions draw nothing, and the data is already compressed. Callers test IsCompressed()
 // first and work on a plain copy; these are what a caller that did not would reach.
 void ORVANE_CDECL RefuseStoreColour(const PixelInfo* info, int x, int y, uint32_t colour);  // stores nothing
-uint32_t ORVANE_CDECL RefuseReadPixel(const PixelInfo* info, int x, int y);  // reads 0
-void ORVANE_CDECL RefuseFill(const PixelInfo* info, int x, int y, int rowStep, int width, int height,
-                             uint32_t value);
-void ORVANE_CDECL RefuseMixCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source,
-                                int srcX, int srcY, int width, int height, BlitMixFunction function,
-                                uint32_t user);
+uint32_t ORVANE_CDECL RefuseReadPixel(const PixelInfo* info, int x, int y);                 // reads 0
+void ORVANE_CDECL RefuseFill(const PixelInfo* info, int x, int y, int rowStep, int width, int height, uint32_t value);
+void ORVANE_CDECL RefuseMixCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source, int srcX,
+                                int srcY, int width, int height, BlitMixFunction function, uint32_t user);
 void ORVANE_CDECL RefuseMirror(const PixelInfo* info, int x, int y, int rowStep, int width, int height);
 void ORVANE_CDECL RefuseReplace(const PixelInfo* info, int x, int y, int width, int height, int rowBytes,
                                 uint32_t newValue, uint32_t oldValue);

@@ -3,6 +3,7 @@
 // the kernels.
 #include <gtest/gtest.h>
 
+#include "blit/drawable_inks.h"
 #include "blit/kernels/compressed_form.h"
 #include "blit/kernels/refusing_routines.h"
 #include "blit/kernels/routine_tables.h"
@@ -177,7 +178,7 @@ TEST(CompressedForm, RoundTripAtEveryDepth) {
     }
 }
 
-const int kInks[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12};
+using orv::kDrawableInks;
 
 // Every copy entry from a compressed source, clipped to a block inside the image, against the
 // reference applied to the image the form holds.
@@ -186,7 +187,7 @@ TEST_F(CompressedFormLevels, CopiesFromCompressedSourcesMatchTheReference) {
     uint32_t seed = 900;
     for (int f = 0; f < ORV_FORMAT_COUNT; ++f) {
         for (int width : {1, 7, 9, 16, 33, 37, 100, 1023}) {
-            for (int ink : kInks) {
+            for (int ink : kDrawableInks) {
                 for (int variant = 0; variant < 4; ++variant) {
                     const bool transparent = variant & 1, alpha = variant & 2;
                     SCOPED_TRACE(testing::Message()

@@ -3,6 +3,7 @@
 // clipped starting positions.
 #include <gtest/gtest.h>
 
+#include "blit/drawable_inks.h"
 #include "blit/kernels/routine_tables.h"
 #include "blit/kernels/kernel_reference.h"
 
@@ -11,7 +12,7 @@ namespace {
 using namespace kref;
 
 const int kWidths[] = {1, 7, 8, 9, 37};
-const int kInks[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12};
+using orv::kDrawableInks;
 
 // A transparent pixel that the format can hold.
 uint32_t TransparentFor(int format, std::mt19937& random) {
@@ -83,7 +84,7 @@ TEST(CopyKernels, EveryInkAtEveryDepthMatchesTheReference) {
     uint32_t seed = 1;
     for (int format = 0; format < ORV_FORMAT_COUNT; ++format) {
         for (int width : kWidths) {
-            for (int ink : kInks) {
+            for (int ink : kDrawableInks) {
                 for (int variant = 0; variant < 8; ++variant) {
                     // Opaque copies run with an alpha plane too: they must not consult it.
                     const bool transparent = variant & 1, alpha = variant & 2, bottomUp = variant & 4;
@@ -212,7 +213,7 @@ TEST(CopyKernels, InksWithoutRoutinesDrawNothing) {
         InkContext context{};
         EXPECT_FALSE(RefuseInkSetup(&context, 0, 0, 0, nullptr));
         EXPECT_EQ(RefuseInkPixel(&context, 0x12, 0x34), 0x34u) << "the destination stays";
-        for (int ink : kInks) {
+        for (int ink : kDrawableInks) {
             if (ink == 0) continue;
             EXPECT_NE(table->setup[ink], RefuseInkSetup) << ink;
             EXPECT_NE(table->pixel[ink], RefuseInkPixel) << ink;
