@@ -27,16 +27,16 @@ int RlePixelBytes(int flags) {
 OrvColour SnapTransparent(const AppContext* app, int code, OrvColour colour) {
     if (colour == 0) return 0;  // 0 names no transparent colour
     switch (code) {
-        case 3: {
+        case ORV_CODE_8BIT: {
             if (!app->palette) return colour;
             int index = GetNearestPaletteIndex(app->palette, colour);
             if (index < 0 || index >= app->palette->count) return colour;
             const PALETTEENTRY& e = app->palette->entries[index];
             return ORV_RGB(e.peRed, e.peGreen, e.peBlue);
         }
-        case 6:
+        case ORV_CODE_15BIT:
             return colour & 0xF8F8F8;
-        case 7:
+        case ORV_CODE_16BIT:
             return colour & 0xF8FCF8;
         default:
             return colour;
@@ -160,17 +160,17 @@ extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int
     height &= 0xFFFF;
     if (!app || !width || !height) return 0;
     const int code = app->modeWord & APP_MODE_FORMAT_MASK;
-    int sourceCode = (flags & 0xF) ? (flags & 0xF) : code;
+    int sourceCode = (flags & ADDIMAGE_FORMAT_MASK) ? (flags & ADDIMAGE_FORMAT_MASK) : code;
     const bool alpha = flags & ADDIMAGE_ALPHA;
     const auto* pixels = static_cast<const uint8_t*>(data);
     Temporary widened;
-    if (sourceCode == 2 || sourceCode == 5) {
+    if (sourceCode == ORV_CODE_4BIT_PACKED || sourceCode == ORV_CODE_4BIT_PLANAR) {
         // Sixteen-colour sources become 8-bit indices first; they come neither encoded nor compressed.
         if (flags & (kRleFlags | ADDIMAGE_COMPRESSED_FORM)) return 0;
         const int64_t sourceBytes =
             SixteenColourSourceBytes(sourceCode, width, height, flags & ADDIMAGE_TRANSPARENCY_BLOCK);
-        const int64_t indexBytes = StoredImageBytes(3, width, height, false);
-        const int64_t bytes = StoredImageBytes(3, width, height, alpha);
+        const int64_t indexBytes = StoredImageBytes(ORV_CODE_8BIT, width, height, false);
+        const int64_t bytes = StoredImageBytes(ORV_CODE_8BIT, width, height, alpha);
         if (sourceBytes < 0 || bytes < 0) return 0;
         if (pixels) {
             widened.bytes = static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes)));
@@ -182,7 +182,7 @@ extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int
                 memcpy(widened.bytes + indexBytes, pixels + sourceBytes, static_cast<size_t>(bytes - indexBytes));
             pixels = widened.bytes;
         }
-        sourceCode = 3;
+        sourceCode = ORV_CODE_8BIT;
     }
     if (!IsStorableCode(code) || !IsStorableCode(sourceCode)) return 0;
 
@@ -220,12 +220,12 @@ extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int
         uint8_t* stored = reinterpret_cast<uint8_t*>(item + 1);
         const int64_t alphaBytes = alpha ? AlphaRowBytes(width) * height : 0;
         if (pixels) {
-            const bool samePalette = !palette || (sourceCode == 3 && code == 3);
+            const bool samePalette = !palette || (sourceCode == ORV_CODE_8BIT && code == ORV_CODE_8BIT);
             if (sourceCode == code && samePalette) {
                 memcpy(stored, pixels, static_cast<size_t>(storedBytes));
             } else {
                 PaletteObject* sourcePalette =
-                    (palette && sourceCode == 3 && palette->version == 0x300 && palette->count == 256) ? palette
+                    (palette && sourceCode == ORV_CODE_8BIT && palette->version == 0x300 && palette->count == 256) ? palette
                                                                                                        : nullptr;
                 if (!FillByBlit(app, item, sourceCode, pixels, sourcePalette)) {
                     BankRelease(app, BANK_TABLE_IMAGES, handle);
@@ -233,7 +233,7 @@ extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int
                 }
                 if (alpha) memcpy(stored + storedBytes - alphaBytes, pixels + sourceBytes - alphaBytes, alphaBytes);
             }
-            if (palette && sourceCode == 3 && code == 3 && app->palette && palette != app->palette) {
+            if (palette && sourceCode == ORV_CODE_8BIT && code == ORV_CODE_8BIT && app->palette && palette != app->palette) {
                 // The stored indices name the caller's palette: move them to the current one.
                 uint8_t table[256];
                 if (BuildPaletteTranslation(table, app->palette, palette, 0)) {

@@ -18,8 +18,8 @@ ImageItem* ItemOf(AppContext* app, int handle) {
 
 // Bits per pixel of the bitmap a format code is written as: true colour beyond 8 bits is 24.
 int DibBitsOfCode(int code) {
-    static const int kBits[9] = {0, 1, 4, 8, 24, 4, 24, 24, 24};
-    return code >= 1 && code <= 8 ? kBits[code] : 0;
+    static const int kBits[ORV_CODE_32BIT + 1] = {0, 1, 4, 8, 24, 4, 24, 24, 24};
+    return code >= ORV_CODE_1BIT && code <= ORV_CODE_32BIT ? kBits[code] : 0;
 }
 
 void FillColourTable(const AppContext* app, int code, int bits, RGBQUAD* table) {
@@ -27,9 +27,9 @@ void FillColourTable(const AppContext* app, int code, int bits, RGBQUAD* table) 
     for (int i = 0; i < entries; ++i) {
         PALETTEENTRY e = {};
         if (bits == 8) {
-            if (code == 3 && app->palette && i < app->palette->count) {
+            if (code == ORV_CODE_8BIT && app->palette && i < app->palette->count) {
                 e = app->palette->entries[i];
-            } else if (code != 3) {
+            } else if (code != ORV_CODE_8BIT) {
                 e = DefaultPalette256().palPalEntry[i];
             }
         } else if (bits == 4) {
@@ -52,7 +52,7 @@ int64_t DibImageBytes(int bits, int width, int height) {
 
 extern "C" int ORVANE_CDECL FillDIBHeader(AppContext* app, int code, int width, int height, BITMAPINFO* out) {
     if (!app) return 0;
-    if (code == 0) code = app->modeWord & APP_MODE_FORMAT_MASK;
+    if (code == ORV_CODE_DEFAULT) code = app->modeWord & APP_MODE_FORMAT_MASK;
     const int bits = DibBitsOfCode(code);
     if (!bits || width < 0 || height < 0) return 0;
     const int64_t imageBytes = DibImageBytes(bits, width, height);
@@ -77,11 +77,11 @@ extern "C" int ORVANE_CDECL FillDIBHeader(AppContext* app, int code, int width, 
 extern "C" int ORVANE_CDECL ImageToDIB(AppContext* app, int handle, int code, void* buffer) {
     ImageItem* item = ItemOf(app, handle);
     if (!item) return 0;
-    if (code == 0) {
-        if (item->formatCode == 3) {
-            code = 3;
-        } else if (item->formatCode == 4 || item->formatCode >= 6) {
-            code = 4;
+    if (code == ORV_CODE_DEFAULT) {
+        if (item->formatCode == ORV_CODE_8BIT) {
+            code = ORV_CODE_8BIT;
+        } else if (item->formatCode == ORV_CODE_24BIT || item->formatCode >= ORV_CODE_15BIT) {
+            code = ORV_CODE_24BIT;
         } else {
             return 0;
         }

@@ -3,20 +3,20 @@
 namespace orv {
 
 int DepthOfCode(int code) {
-    static const int kDepths[9] = {0, 1, 4, 8, 24, 4, 15, 16, 32};
-    return code >= 0 && code <= 8 ? kDepths[code] : 0;
+    static const int kDepths[ORV_CODE_32BIT + 1] = {0, 1, 4, 8, 24, 4, 15, 16, 32};
+    return code >= ORV_CODE_DEFAULT && code <= ORV_CODE_32BIT ? kDepths[code] : 0;
 }
 
 int PixelBytesOfCode(int code) {
     switch (code) {
-        case 3:
+        case ORV_CODE_8BIT:
             return 1;
-        case 6:
-        case 7:
+        case ORV_CODE_15BIT:
+        case ORV_CODE_16BIT:
             return 2;
-        case 4:
+        case ORV_CODE_24BIT:
             return 3;
-        case 8:
+        case ORV_CODE_32BIT:
             return 4;
         default:
             return 0;
@@ -28,14 +28,14 @@ bool IsStorableCode(int code) { return PixelBytesOfCode(code) != 0; }
 int64_t StoredRowBytes(int code, int width) {
     const int64_t w = width;
     switch (code) {
-        case 3:
+        case ORV_CODE_8BIT:
             return (w + 1) & ~int64_t{1};
-        case 4:
+        case ORV_CODE_24BIT:
             return ((w + 1) >> 1) * 6;
-        case 6:
-        case 7:
+        case ORV_CODE_15BIT:
+        case ORV_CODE_16BIT:
             return 2 * w;
-        case 8:
+        case ORV_CODE_32BIT:
             return 4 * w;
         default:
             return 0;

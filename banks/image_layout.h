@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "orvane/types.h"
+
 namespace orv {
 
 // Surface depth of a format code: 0, 1, 4, 8, 24, 4, 15, 16, 32 (codes above 8: 0).

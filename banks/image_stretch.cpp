@@ -26,8 +26,8 @@ extern "C" int ORVANE_CDECL StretchImageToBuffer(AppContext* app, int handle, in
     height &= 0xFFFF;
     if (!item || !buffer || !width || !height) return 0;
     int code = app->modeWord & APP_MODE_FORMAT_MASK;
-    // Callers of format 7 read 15-bit pixels from the buffer.
-    if (code == 7) code = 6;
+    // Callers of the 16-bit format read 15-bit pixels from the buffer.
+    if (code == ORV_CODE_16BIT) code = ORV_CODE_15BIT;
     if (!IsStorableCode(code) || StoredImageBytes(code, width, height, false) < 0) return 0;
 
     // Compressed images are stretched too: their opaque copies write skipped runs as the

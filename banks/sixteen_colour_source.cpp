@@ -14,7 +14,7 @@ uint8_t Widen(int v) { return static_cast<uint8_t>(v < 8 ? v : 240 + v); }
 
 int64_t SixteenColourSourceBytes(int code, int width, int height, bool transparency) {
     int64_t bytes;
-    if (code == 2) {
+    if (code == ORV_CODE_4BIT_PACKED) {
         bytes = PackedRow(width) * height * (transparency ? 2 : 1);
     } else {
         bytes = PlaneRow(width) * height * (transparency ? 5 : 4);
@@ -24,13 +24,13 @@ int64_t SixteenColourSourceBytes(int code, int width, int height, bool transpare
 
 void WidenSixteenColours(int code, int width, int height, bool transparency, const uint8_t* source, uint8_t opaqueBlack,
                          uint8_t* out) {
-    const int64_t outRow = StoredRowBytes(3, width);
+    const int64_t outRow = StoredRowBytes(ORV_CODE_8BIT, width);
     for (int y = 0; y < height; ++y) {
         uint8_t* row = out + outRow * y;
         for (int x = 0; x < width; ++x) {
             int v;
             bool transparent = false;
-            if (code == 2) {
+            if (code == ORV_CODE_4BIT_PACKED) {
                 const int64_t at = PackedRow(width) * y + x / 2;
                 const int shift = (x & 1) ? 0 : 4;  // the left pixel in the high four bits
                 v = (source[at] >> shift) & 0xF;

@@ -2,6 +2,7 @@
 // temporary of the destination's format first and then blitted from there with the effect.
 #include "blit/alpha_plane_copy.h"
 #include "blit/blit_clip.h"
+#include "blit/drawable_inks.h"
 #include "blit/scoped_surfaces.h"
 #include "orvane/surface.h"
 
@@ -18,7 +19,7 @@ BOOL cSurfaceImplementation::BlitConvert(cSurfaceImplementation* destination, in
     // Called from outside too: the same refusals as the blit, and the same clipping (which a
     // rectangle the blit already clipped passes unchanged).
     const uint32_t ink = effect & EFFECT_INK_MASK;
-    if ((mode != BLIT_OPAQUE && mode != BLIT_TRANSPARENT) || ink >= INK_COUNT || ink == 7) return 0;
+    if ((mode != BLIT_OPAQUE && mode != BLIT_TRANSPARENT) || !orv::IsAcceptedInk(ink)) return 0;
     // Compressed image data is shorter than its rows: writing rows into it would run past it.
     if (!destination || destination->IsDeviceOnly() || destination->IsCompressed()) return 0;
     orv::BlitRect r{destX, destY, srcX, srcY, width, height};

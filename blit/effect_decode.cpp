@@ -1,5 +1,7 @@
 #include "blit/effect_decode.h"
 
+#include "blit/drawable_inks.h"
+
 #include "orvane/effects.h"
 #include "orvane/types.h"
 
@@ -19,7 +21,7 @@ inline uint32_t ClampTopByteCoefficient(uint32_t param) {
 
 InkDecision DecodeInk(uint32_t effect, uint32_t param, DecodedInk* out) {
     const int ink = static_cast<int>(effect & EFFECT_INK_MASK);
-    if (ink >= INK_COUNT || ink == 7) return InkDecision::kRefused;
+    if (!IsAcceptedInk(static_cast<uint32_t>(ink))) return InkDecision::kRefused;
     *out = DecodedInk{ink, param};
     switch (ink) {
         case INK_NONE:

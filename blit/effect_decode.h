@@ -9,7 +9,7 @@ namespace orv {
 enum class InkDecision {
     kDraw,           // run the kernels with the decoded ink and parameter
     kNothingToDraw,  // fully transparent: the operation succeeds without touching anything
-    kRefused,        // no such ink (14 and above) or no routine for it (7)
+    kRefused,        // no such ink (14 and above) or one without an effect (7): see drawable_inks.h
 };
 
 struct DecodedInk {

@@ -48,8 +48,8 @@ BOOL cSurfaceImplementation::FlipHorizontal(int x, int y, int w, int h) {
     FlipArea a;
     if (!ClipFlipArea(*this, x, y, w, h, &a)) return 0;
     if (a.width == 1) return 1;
-    // Compressed images have no mirror routine: their bytes are not rows of pixels.
-    if (!routines || !routines->mirror || !Lock()) return 0;
+    // Compressed images cannot be mirrored (their slot refuses): their bytes are not rows of pixels.
+    if (IsCompressed() || !routines || !routines->mirror || !Lock()) return 0;
     routines->mirror(this, a.x, a.y, rowStep, a.width, a.height);
     if (alphaBase) {
         const PixelInfo alpha = orv::AlphaPlaneInfo(*this);

@@ -56,11 +56,14 @@ inline int32_t TruncToInt(double value) {
     return static_cast<int32_t>(value);
 }
 
-// origin + trunc(quotient) when it lies in [0, limit). kNear: the caller knows that |quotient| and
-// |origin| stay below 2^29, so that the sum needs no wider type and no range check.
-template <bool kNear = false>
+// What a caller knows of the values it maps: nothing, or that |quotient| and |origin| stay below
+// 2^29 (kNear), so that their sum needs no wider type and no range check.
+enum class MappedRange { kAny, kNear };
+
+// origin + trunc(quotient) when it lies in [0, limit).
+template <MappedRange kRange = MappedRange::kAny>
 inline bool TruncatedIndex(double quotient, int origin, int limit, int* out) {
-    if constexpr (kNear) {
+    if constexpr (kRange == MappedRange::kNear) {
         int index = origin + static_cast<int32_t>(quotient);
         if (static_cast<unsigned>(index) >= static_cast<unsigned>(limit)) return false;
         *out = index;
@@ -80,11 +83,11 @@ inline double Unscaled(double value, double scale) { return scale == 1.0 ? value
 
 // The pixel (u, v) of a w x h image seen at offset (dX, dY) from where its hot spot (hx, hy) is
 // placed; false when the point shows nothing of the image.
-template <bool kNear = false>
+template <MappedRange kRange = MappedRange::kAny>
 inline bool SeenPixel(double dX, double dY, const Turn& t, double sx, double sy, int hx, int hy, int w, int h, int* u,
                       int* v) {
-    if (!TruncatedIndex<kNear>(Unscaled(dX * t.cos - dY * t.sin, sx), hx, w, u)) return false;
-    return TruncatedIndex<kNear>(Unscaled(dX * t.sin + dY * t.cos, sy), hy, h, v);
+    if (!TruncatedIndex<kRange>(Unscaled(dX * t.cos - dY * t.sin, sx), hx, w, u)) return false;
+    return TruncatedIndex<kRange>(Unscaled(dX * t.sin + dY * t.cos, sy), hy, h, v);
 }
 
 // The local (scaled, hot-spot relative) coordinates a = dX cos - dY sin and b = dX sin + dY cos

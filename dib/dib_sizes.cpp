@@ -27,7 +27,8 @@ void* ORVANE_CDECL DIBPixelAddress(const BITMAPINFOHEADER* header) {
     orv::DibLayout d;
     if (orv::ReadDibLayout(header, orv::kUnknownExtent, orv::DibTable::kColoursUsed, true, false, &d))
         return const_cast<uint8_t*>(start) + d.pixelOffset;
-    // A header the library cannot wrap still gets the documented arithmetic, bounded.
+    // A header the library cannot wrap still gets the plain packed-bitmap arithmetic (header,
+    // colour table or masks, then pixels), bounded.
     const int bits = header->biBitCount;
     uint32_t offset = 40;
     if (bits <= 8) {

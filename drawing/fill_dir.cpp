@@ -4,6 +4,7 @@
 #include "orvane/fills.h"
 #include "orvane/surface.h"
 #include "platform/vtable_export.h"
+#include "surface/prototype_registry.h"
 #include "drawing/fill_clip.h"
 #include "drawing/gdi_drawing.h"
 
@@ -47,7 +48,7 @@ namespace {
 // Display drivers draw the gradient themselves from its four corner colours.
 bool DrivenByDriver(cSurfaceObject* surface, const CFillDir& fill, int x, int y, int64_t width, int64_t height) {
     const int code = surface->GetDriverCode();
-    if (code != 5 && code != 6) return false;
+    if (code != orv::kDriverCode5 && code != orv::kDriverCode6) return false;
     const OrvColour a = fill.colour1, b = fill.colour2;
     // Top-left, top-right, bottom-right, bottom-left.
     const OrvColour vertical[4] = {a, a, b, b}, horizontal[4] = {a, b, b, a};

@@ -7,10 +7,10 @@
 
 #include "files/stream_alloc.h"
 #include "files/stream_names_win32.h"
-#include "files/stream_vtable.h"
+#include "platform/vtable_export.h"
 #include "orvane/streams.h"
 
-ORV_EXPORT_VTABLE(CInputBufFile, _ZTV13CInputBufFile);
+ORVANE_EXPORT_VTABLE(CInputBufFile, "_ZTV13CInputBufFile");
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

@@ -2,10 +2,10 @@
 #include <limits.h>
 #include <stdlib.h>
 
-#include "files/stream_vtable.h"
+#include "platform/vtable_export.h"
 #include "orvane/streams.h"
 
-ORV_EXPORT_VTABLE(CInputFile, _ZTV10CInputFile);
+ORVANE_EXPORT_VTABLE(CInputFile, "_ZTV10CInputFile");
 
 namespace {
 

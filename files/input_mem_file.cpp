@@ -4,10 +4,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "files/stream_vtable.h"
+#include "platform/vtable_export.h"
 #include "orvane/streams.h"
 
-ORV_EXPORT_VTABLE(CInputMemFile, _ZTV13CInputMemFile);
+ORVANE_EXPORT_VTABLE(CInputMemFile, "_ZTV13CInputMemFile");
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

@@ -1,8 +1,8 @@
 // The abstract output stream and its byte-order writes.
-#include "files/stream_vtable.h"
+#include "platform/vtable_export.h"
 #include "orvane/streams.h"
 
-ORV_EXPORT_VTABLE(COutputFile, _ZTV11COutputFile);
+ORVANE_EXPORT_VTABLE(COutputFile, "_ZTV11COutputFile");
 
 COutputFile::COutputFile() = default;
 COutputFile::COutputFile(const COutputFile&) = default;

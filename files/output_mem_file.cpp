@@ -3,10 +3,10 @@
 #include <string.h>
 
 #include "files/stream_alloc.h"
-#include "files/stream_vtable.h"
+#include "platform/vtable_export.h"
 #include "orvane/streams.h"
 
-ORV_EXPORT_VTABLE(COutputMemFile, _ZTV14COutputMemFile);
+ORVANE_EXPORT_VTABLE(COutputMemFile, "_ZTV14COutputMemFile");
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

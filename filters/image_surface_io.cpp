@@ -23,7 +23,8 @@ void RestoreTransparency(cSurfaceObject* surface, int flags, OrvColour transpare
 // Driver kinds whose pixels cannot be written directly.
 bool NeedsMemoryDetour(cSurfaceObject* surface) {
     int kind = surface->GetSurfaceKind();
-    return kind >= 5 && kind <= 7;
+    return kind == SURFACE_KIND_DRIVER_BUFFER || kind == SURFACE_KIND_DRIVER_COPY_TARGET ||
+           kind == SURFACE_KIND_DRIVER_IMAGE;
 }
 
 const LOGPALETTE* SurfacePalette(cSurfaceObject* surface) {
@@ -108,7 +109,8 @@ int ReadIntoSurface(CImageFilter* context, cSurfaceObject* surface, const LOGPAL
 
 bool CopyWholeSurface(cSurfaceObject* from, cSurfaceObject* to) {
     int kind = to->GetSurfaceKind();
-    if (kind == 6 || kind == 7) return to->implementation->CopyFromDriver(from->implementation) != 0;
+    if (kind == SURFACE_KIND_DRIVER_COPY_TARGET || kind == SURFACE_KIND_DRIVER_IMAGE)
+        return to->implementation->CopyFromDriver(from->implementation) != 0;
     return from->implementation->Blit(to->implementation, -to->originX, -to->originY, 0, 0, from->GetWidth(),
                                       from->GetHeight(), BLIT_OPAQUE, 0, 0, BLIT_COPYALPHA) != 0;
 }

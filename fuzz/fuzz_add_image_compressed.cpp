@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     if (size < 8) return 0;
-    static const int kCodes[] = {3, 4, 6, 7, 8};
+    static const int kCodes[] = {ORV_CODE_8BIT, ORV_CODE_24BIT, ORV_CODE_15BIT, ORV_CODE_16BIT, ORV_CODE_32BIT};
     static PaletteObject* palette = GetDefaultPaletteObject();
     AppContext app;
     memset(&app, 0, sizeof(app));

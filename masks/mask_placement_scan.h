@@ -102,7 +102,7 @@ inline bool ReachedColumns(const SeenExtent& e, const Turn& t, double dY, double
     return lo <= hi + 2;
 }
 
-template <bool kNear, class Rows, class Shape>
+template <MappedRange kRange, class Rows, class Shape>
 int ScanRows(const Rows& a, const PixelRange& r, const Shape& b, const Placement& p, const SeenExtent& e, bool narrow) {
     for (int y = r.y0; y < r.y1; ++y) {
         double dY = y - p.oy;
@@ -116,7 +116,7 @@ int ScanRows(const Rows& a, const PixelRange& r, const Shape& b, const Placement
         }
         auto hit = [&](int x) {
             int u, v;
-            return SeenPixel<kNear>(x - p.ox, dY, p.turn, p.sx, p.sy, b.hx, b.hy, b.w, b.h, &u, &v) && b.At(u, v);
+            return SeenPixel<kRange>(x - p.ox, dY, p.turn, p.sx, p.sy, b.hx, b.hy, b.w, b.h, &u, &v) && b.At(u, v);
         };
         if (a.Scan(y, x0, x1, hit)) return 1;
     }
@@ -145,7 +145,8 @@ int ScanPlacement(const Rows& a, int wA, int hA, const Shape& b, const Placement
     double reach = fabs(p.ox) + fabs(p.oy) + wA + hA;
     bool bounded =
         reach / fabs(p.sx) < 1e8 && reach / fabs(p.sy) < 1e8 && fabs(double(b.hx)) < 1e8 && fabs(double(b.hy)) < 1e8;
-    return bounded ? ScanRows<true>(a, r, b, p, e, narrow) : ScanRows<false>(a, r, b, p, e, narrow);
+    return bounded ? ScanRows<MappedRange::kNear>(a, r, b, p, e, narrow)
+                   : ScanRows<MappedRange::kAny>(a, r, b, p, e, narrow);
 }
 
 }  // namespace orv::masks

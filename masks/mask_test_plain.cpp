@@ -142,31 +142,34 @@ int TestMaskMaskPlain(const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA
 
 namespace {
 
+// Whether A's columns start on a byte boundary of its rows or `shift` bits into a byte.
+enum class Alignment { kByte, kShifted };
+
 // A's chunk c of a row (A's row pointer already at byte dx >> 3), read directly.
-template <bool kShifted>
+template <Alignment kAlignment>
 Chunk DirectA(const uint8_t* rowA, int c, int shift) {
     const uint8_t* p = rowA + c * kChunkBytes;
-    if (!kShifted) return LoadChunk(p);
+    if (kAlignment == Alignment::kByte) return LoadChunk(p);
     return (LoadChunk(p) >> shift) | (Chunk{p[kChunkBytes]} << (kChunkBits - shift));
 }
 
 // Rows whose overlap is one chunk read directly: four rows per test of the result.
-template <bool kShifted>
+template <Alignment kAlignment>
 int SingleChunkRows(const MaskOverlap& o, const uint8_t* rowA, const uint8_t* rowB, Chunk last, int shift) {
     int i = 0;
     for (; i + 4 <= o.rows; i += 4, rowA += 4 * o.strideA, rowB += 4 * o.strideB) {
-        Chunk any = (DirectA<kShifted>(rowA, 0, shift) & LoadChunk(rowB)) |
-                    (DirectA<kShifted>(rowA + o.strideA, 0, shift) & LoadChunk(rowB + o.strideB)) |
-                    (DirectA<kShifted>(rowA + 2 * o.strideA, 0, shift) & LoadChunk(rowB + 2 * o.strideB)) |
-                    (DirectA<kShifted>(rowA + 3 * o.strideA, 0, shift) & LoadChunk(rowB + 3 * o.strideB));
+        Chunk any = (DirectA<kAlignment>(rowA, 0, shift) & LoadChunk(rowB)) |
+                    (DirectA<kAlignment>(rowA + o.strideA, 0, shift) & LoadChunk(rowB + o.strideB)) |
+                    (DirectA<kAlignment>(rowA + 2 * o.strideA, 0, shift) & LoadChunk(rowB + 2 * o.strideB)) |
+                    (DirectA<kAlignment>(rowA + 3 * o.strideA, 0, shift) & LoadChunk(rowB + 3 * o.strideB));
         if (any & last) return 1;
     }
     for (; i < o.rows; ++i, rowA += o.strideA, rowB += o.strideB)
-        if (DirectA<kShifted>(rowA, 0, shift) & LoadChunk(rowB) & last) return 1;
+        if (DirectA<kAlignment>(rowA, 0, shift) & LoadChunk(rowB) & last) return 1;
     return 0;
 }
 
-template <bool kShifted>
+template <Alignment kAlignment>
 int ChunkRows(const MaskOverlap& o, const uint8_t* rowA, const uint8_t* rowB, int chunks, int direct, Chunk last,
               int shift) {
     const int base = o.dx >> 3;
@@ -174,7 +177,7 @@ int ChunkRows(const MaskOverlap& o, const uint8_t* rowA, const uint8_t* rowB, in
         int c = 0;
         for (; c < direct; ++c) {
             Chunk b = LoadChunk(rowB + c * kChunkBytes) & (c == chunks - 1 ? last : ~Chunk{0});
-            if (DirectA<kShifted>(rowA, c, shift) & b) return 1;
+            if (DirectA<kAlignment>(rowA, c, shift) & b) return 1;
         }
         for (; c < chunks; ++c) {
             Chunk b = RowChunk(rowB, o.strideB, c * kChunkBits) & (c == chunks - 1 ? last : ~Chunk{0});
@@ -203,10 +206,10 @@ int TestMaskMaskFast(const uint8_t* bitsA, const uint8_t* bitsB, int xA, int yA,
     const uint8_t* rowA = o.bitsA + static_cast<intptr_t>(o.firstA) * o.strideA + base;
     const uint8_t* rowB = o.bitsB + static_cast<intptr_t>(o.firstB) * o.strideB;
     if (chunks == 1 && direct == 1)
-        return shift ? SingleChunkRows<true>(o, rowA, rowB, last, shift)
-                     : SingleChunkRows<false>(o, rowA, rowB, last, 0);
-    return shift ? ChunkRows<true>(o, rowA, rowB, chunks, direct, last, shift)
-                 : ChunkRows<false>(o, rowA, rowB, chunks, direct, last, 0);
+        return shift ? SingleChunkRows<Alignment::kShifted>(o, rowA, rowB, last, shift)
+                     : SingleChunkRows<Alignment::kByte>(o, rowA, rowB, last, 0);
+    return shift ? ChunkRows<Alignment::kShifted>(o, rowA, rowB, chunks, direct, last, shift)
+                 : ChunkRows<Alignment::kByte>(o, rowA, rowB, chunks, direct, last, 0);
 }
 
 }  // namespace orv::masks

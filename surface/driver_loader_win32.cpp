@@ -42,7 +42,7 @@ HMODULE LoadBesideLibrary(const wchar_t* file) {
 }  // namespace
 
 BOOL LoadSurfaceDriver(int code) {
-    if (DriverPrototype(code, 4).IsValid()) return 1;
+    if (DriverPrototype(code, SURFACE_KIND_DRIVER_SCREEN).IsValid()) return 1;
     DriverSlot& slot = SlotOf(code);
     if (slot.failed) return 0;
     HMODULE module = LoadBesideLibrary(slot.file);
@@ -61,11 +61,11 @@ BOOL LoadSurfaceDriver(int code) {
     // A driver loaded again after giving no kind-4 prototype must not pile up references.
     if (slot.module) FreeLibrary(slot.module);
     slot.module = module;
-    for (int kind = 4; kind <= 7; ++kind) {
+    for (int kind = SURFACE_KIND_DRIVER_SCREEN; kind <= SURFACE_KIND_DRIVER_IMAGE; ++kind) {
         cSurfaceImplementation* made = prototype(kind);
         if (made) cSurfaceObject::SetImplementation(&DriverPrototype(code, kind), made);
     }
-    return DriverPrototype(code, 4).IsValid();
+    return DriverPrototype(code, SURFACE_KIND_DRIVER_SCREEN).IsValid();
 }
 
 // Entries are emptied without releasing their implementations: a driver's objects may not

@@ -9,7 +9,7 @@
 
 int cImageSurface::DepthOfFormatCode(int code) {
     static const int kDepths[16] = {0, 1, 4, 8, 24, 4, 15, 16, 32, -1, 3, 3, 3, 3, 3, 3};
-    return kDepths[code & 0xF];
+    return kDepths[code & APP_MODE_FORMAT_MASK];
 }
 
 int64_t cImageSurface::ItemPitch(int d, int w) {

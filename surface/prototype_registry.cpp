@@ -18,8 +18,9 @@ PrototypeRegistry& Prototypes() {
 }
 
 cSurfaceObject& DriverPrototype(int driverCode, int kind) {
-    int base = driverCode == kDriverCode6 ? 0 : 4;
-    return Prototypes().driver[base + (kind - 4)];
+    constexpr int kKinds = SURFACE_KIND_DRIVER_IMAGE - SURFACE_KIND_DRIVER_SCREEN + 1;
+    int base = driverCode == kDriverCode6 ? 0 : kKinds;
+    return Prototypes().driver[base + (kind - SURFACE_KIND_DRIVER_SCREEN)];
 }
 
 void CreatePrototypes() {
@@ -44,8 +45,11 @@ void ReleasePrototypes() {
 cSurfaceObject* PrototypeForSize(cSurfaceObject* prototype, int w, int h) {
     if (!prototype || w > 8 || h > 8) return prototype;
     int type = prototype->implementation->GetType();
-    bool tiny = type == 9 || type == 13 || (type == 10 && prototype != &DriverPrototype(kDriverCode5, 5)) ||
-                (type == 14 && prototype != &DriverPrototype(kDriverCode6, 5));
+    bool tiny = type == SURFACE_TYPE_DRIVER5_SCREEN || type == SURFACE_TYPE_DRIVER6_SCREEN ||
+                (type == SURFACE_TYPE_DRIVER5_BUFFER &&
+                 prototype != &DriverPrototype(kDriverCode5, SURFACE_KIND_DRIVER_BUFFER)) ||
+                (type == SURFACE_TYPE_DRIVER6_BUFFER &&
+                 prototype != &DriverPrototype(kDriverCode6, SURFACE_KIND_DRIVER_BUFFER));
     if (!tiny) return prototype;
     int fi = prototype->implementation->formatIndex;
     if (fi < 0 || fi >= ORV_FORMAT_COUNT) fi = 0;
@@ -62,16 +66,16 @@ BOOL cSurfaceObject::GetSurfacePrototype(cSurfaceObject** out, int depth, int ty
     cSurfaceObject* chosen = nullptr;
     bool fellBack = false;
 
-    if (type == 0) {
+    if (type == SURFACE_KIND_MEMORY) {
         chosen = &r.memory[fi];
-    } else if (type == 3 || type > 7 || type < 0) {
+    } else if (type == SURFACE_TYPE_DIBSECTION || type > SURFACE_KIND_DRIVER_IMAGE || type < 0) {
         chosen = &r.dibSection[fi];
     } else if (driverCode == kDriverCode5 || driverCode == kDriverCode6) {
-        bool contextKind = type == 2 || type == 4;
+        bool contextKind = type == SURFACE_TYPE_DC || type == SURFACE_TYPE_DIBDC;
         if (!LoadSurfaceDriver(driverCode)) {
             chosen = contextKind ? &r.dibContext[fi] : &r.dibSection[fi];
         } else {
-            chosen = (type >= 4 && DriverPrototype(driverCode, type).IsValid()) ? &DriverPrototype(driverCode, type)
+            chosen = (type >= SURFACE_KIND_DRIVER_SCREEN && DriverPrototype(driverCode, type).IsValid()) ? &DriverPrototype(driverCode, type)
                                                                                 : &r.dibSection[fi];
             if (chosen->implementation->depth == 0) {
                 chosen = contextKind ? &r.dibContext[fi] : &r.dibSection[fi];
@@ -79,7 +83,7 @@ BOOL cSurfaceObject::GetSurfacePrototype(cSurfaceObject** out, int depth, int ty
             }
         }
     } else {
-        chosen = type == 2 ? &r.dibContext[fi] : &r.dibSection[fi];
+        chosen = type == SURFACE_TYPE_DC ? &r.dibContext[fi] : &r.dibSection[fi];
     }
 
     if (out) *out = chosen;

@@ -14,7 +14,7 @@ struct PrototypeRegistry {
     cSurfaceObject dibContext[ORV_FORMAT_COUNT];  // cDIBDCSurface
     cSurfaceObject dibSection[ORV_FORMAT_COUNT];  // cDIBSectionSurface
     cSurfaceObject alpha;                         // cAlphaBufferSurface, depth 8
-    // Driver code 6 kinds 4-7, then driver code 5 kinds 4-7.
+    // Driver code 6 kinds SURFACE_KIND_DRIVER_SCREEN-IMAGE (4-7), then driver code 5's.
     cSurfaceObject driver[8];
 };
 

@@ -9,9 +9,10 @@
 
 namespace {
 
-// Compressed image data has no per-pixel routines; the clip-tested accessors then do nothing.
-inline bool InsideClip(const PixelInfo* s, int x, int y) {
-    return s->routines->readPixel && x >= s->clipLeft && x < s->clipRight && y >= s->clipTop && y < s->clipBottom;
+// Compressed image data has no per-pixel routines (its slots refuse), and a driver's table may
+// leave them empty; the clip-tested accessors then do nothing.
+inline bool InsideClip(cSurfaceImplementation* s, int x, int y) {
+    return !s->IsCompressed() && s->routines->readPixel && x >= s->clipLeft && x < s->clipRight && y >= s->clipTop && y < s->clipBottom;
 }
 
 inline uint8_t* PixelAddress(const PixelInfo* s, int x, int y) {
@@ -94,7 +95,7 @@ void cSurfaceImplementation::SetPixelIndexFast(int x, int y, uint32_t value) {
 
 void cSurfaceImplementation::ReadColoursClamped(int x, int y, int w, int h, OrvColour* out) {
     if (w <= 0 || h <= 0 || clipRight <= clipLeft || clipBottom <= clipTop) return;
-    if (!routines->readPixel) return ReadBlockFromPlainCopy(this, x, y, w, h, out, false);
+    if (IsCompressed() || !routines->readPixel) return ReadBlockFromPlainCopy(this, x, y, w, h, out, false);
     bool inside = x >= clipLeft && y >= clipTop && static_cast<int64_t>(x) + w <= clipRight &&
                   static_cast<int64_t>(y) + h <= clipBottom;
     if (inside && Lock()) {
@@ -118,7 +119,7 @@ void cSurfaceImplementation::ReadColoursClamped(int x, int y, int w, int h, OrvC
 
 void cSurfaceImplementation::ReadColoursPadded(int x, int y, int w, int h, OrvColour* out) {
     if (w <= 0 || h <= 0) return;
-    if (!routines->readPixel) return ReadBlockFromPlainCopy(this, x, y, w, h, out, true);
+    if (IsCompressed() || !routines->readPixel) return ReadBlockFromPlainCopy(this, x, y, w, h, out, true);
     bool locked = Lock();
     for (int row = 0; row < h; ++row) {
         for (int col = 0; col < w; ++col) {

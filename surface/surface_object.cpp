@@ -125,20 +125,21 @@ int cSurfaceObject::GetRowStep() { return implementation->rowStep; }
 
 int cSurfaceObject::GetSurfaceKind() {
     switch (implementation->GetType()) {
-        case 3: case 5: return 1;
-        case 4: return 2;
-        case 9: case 13: return 4;
-        case 10: case 14: return 5;
-        case 11: case 15: return 6;
-        case 12: case 16: return 7;
-        default: return 0;
+        case SURFACE_TYPE_DIBSECTION: case SURFACE_TYPE_DRIVER_DIBSECTION: return SURFACE_KIND_DIBSECTION;
+        case SURFACE_TYPE_DIBDC: return SURFACE_KIND_DIBDC;
+        case SURFACE_TYPE_DRIVER5_SCREEN: case SURFACE_TYPE_DRIVER6_SCREEN: return SURFACE_KIND_DRIVER_SCREEN;
+        case SURFACE_TYPE_DRIVER5_BUFFER: case SURFACE_TYPE_DRIVER6_BUFFER: return SURFACE_KIND_DRIVER_BUFFER;
+        case SURFACE_TYPE_DRIVER5_COPY_TARGET: case SURFACE_TYPE_DRIVER6_COPY_TARGET:
+            return SURFACE_KIND_DRIVER_COPY_TARGET;
+        case SURFACE_TYPE_DRIVER5_IMAGE: case SURFACE_TYPE_DRIVER6_IMAGE: return SURFACE_KIND_DRIVER_IMAGE;
+        default: return SURFACE_KIND_MEMORY;
     }
 }
 
 int cSurfaceObject::GetDriverCode() {
     int type = implementation->GetType();
-    if (type >= 9 && type <= 12) return 5;
-    if (type >= 13 && type <= 16) return 6;
+    if (type >= SURFACE_TYPE_DRIVER5_SCREEN && type <= SURFACE_TYPE_DRIVER5_IMAGE) return orv::kDriverCode5;
+    if (type >= SURFACE_TYPE_DRIVER6_SCREEN && type <= SURFACE_TYPE_DRIVER6_IMAGE) return orv::kDriverCode6;
     return 0;
 }
 

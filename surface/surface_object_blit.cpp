@@ -9,10 +9,10 @@ inline int Translate(int value, int origin) {
     return static_cast<int>(static_cast<uint32_t>(value) - static_cast<uint32_t>(origin));
 }
 
-// Public kinds 6 and 7 are driver surfaces that copy other implementations themselves.
+// Driver surfaces that copy other implementations themselves.
 inline bool CopiesThroughDriver(cSurfaceObject* destination) {
     int kind = destination->GetSurfaceKind();
-    return kind == 6 || kind == 7;
+    return kind == SURFACE_KIND_DRIVER_COPY_TARGET || kind == SURFACE_KIND_DRIVER_IMAGE;
 }
 
 }  // namespace

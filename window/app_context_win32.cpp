@@ -36,7 +36,7 @@ int CodeOfDepth(int depth) {
 // The format code a display driver draws in, 0 when the driver cannot be loaded.
 int DriverFormat(int driverCode) {
     if (!LoadSurfaceDriver(driverCode)) return 0;
-    cSurfaceImplementation* prototype = cSurfaceObject::GetImplementation(&DriverPrototype(driverCode, 4));
+    cSurfaceImplementation* prototype = cSurfaceObject::GetImplementation(&DriverPrototype(driverCode, SURFACE_KIND_DRIVER_SCREEN));
     return prototype ? CodeOfDepth(prototype->depth) : 0;
 }
 
@@ -68,7 +68,7 @@ extern "C" AppContext* ORVANE_CDECL CreateAppContext(HINSTANCE instance, HPALETT
 extern "C" int ORVANE_CDECL SetDisplayFormat(AppContext* app, int mode) {
     if (!app) return 0;
     int code = mode & APP_MODE_FORMAT_MASK;
-    if (code == 0) code = ScreenFormatCode();
+    if (code == ORV_CODE_DEFAULT) code = ScreenFormatCode();
     if (code != ORV_CODE_8BIT && code != ORV_CODE_24BIT && code != ORV_CODE_15BIT && code != ORV_CODE_16BIT &&
         code != ORV_CODE_32BIT) {
         code = ORV_CODE_8BIT;
@@ -80,9 +80,9 @@ extern "C" int ORVANE_CDECL SetDisplayFormat(AppContext* app, int mode) {
         // stays when neither loads.
         int driverCode = (mode & APP_MODE_DRIVER_CODE6) ? 0 : DriverFormat(kDriverCode5);
         if (driverCode) {
-            app->modeWord = static_cast<uint16_t>((mode & 0xFFF0 & ~APP_MODE_DRIVER_CODE6) | driverCode);
+            app->modeWord = static_cast<uint16_t>((mode & ~APP_MODE_FORMAT_MASK & ~APP_MODE_DRIVER_CODE6) | driverCode);
         } else if ((driverCode = DriverFormat(kDriverCode6)) != 0) {
-            app->modeWord = static_cast<uint16_t>((mode & 0xFFF0) | APP_MODE_DRIVER_CODE6 | driverCode);
+            app->modeWord = static_cast<uint16_t>((mode & ~APP_MODE_FORMAT_MASK) | APP_MODE_DRIVER_CODE6 | driverCode);
         }
     }
     if (!RecreateDefaultSurface(app)) app->modeWord = previous;  // the surface and its format stay together

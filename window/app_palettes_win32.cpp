@@ -11,21 +11,21 @@ using namespace orv;
 
 namespace {
 
-// Entries of the palette a format shows: the application's at format 3, the built-in ones of
+// Entries of the palette a format shows: the application's at 8 bits, the built-in ones of
 // the 1- and 4-bit formats; none for true colour.
 int FormatEntries(const AppContext* app, int code, const PALETTEENTRY** entries) {
-    if (code == 0 && app) code = app->modeWord & APP_MODE_FORMAT_MASK;
+    if (code == ORV_CODE_DEFAULT && app) code = app->modeWord & APP_MODE_FORMAT_MASK;
     static const PALETTEENTRY kTwo[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
     switch (code) {
-        case 3:
+        case ORV_CODE_8BIT:
             if (!app || !app->palette) return 0;
             *entries = app->palette->entries;
             return app->palette->count;
-        case 1:
+        case ORV_CODE_1BIT:
             *entries = kTwo;
             return 2;
-        case 2:
-        case 5:
+        case ORV_CODE_4BIT_PACKED:
+        case ORV_CODE_4BIT_PLANAR:
             *entries = StandardPalette16().palPalEntry;
             return 16;
         default:
@@ -55,8 +55,8 @@ int TableColours(const BITMAPINFOHEADER& h) {
 
 extern "C" int ORVANE_CDECL FindNearestColourIndex(AppContext* app, int code, OrvColour colour) {
     const PALETTEENTRY* entries = nullptr;
-    if (code == 0 && app) code = app->modeWord & APP_MODE_FORMAT_MASK;
-    if (code == 3) return app && app->palette ? GetNearestPaletteIndex(app->palette, colour) : -1;
+    if (code == ORV_CODE_DEFAULT && app) code = app->modeWord & APP_MODE_FORMAT_MASK;
+    if (code == ORV_CODE_8BIT) return app && app->palette ? GetNearestPaletteIndex(app->palette, colour) : -1;
     const int count = FormatEntries(app, code, &entries);
     if (!count) return -1;
     int best = 0;
@@ -114,7 +114,7 @@ extern "C" int ORVANE_CDECL UseSystemPalette(AppContext* app, HPALETTE palette) 
     if (!app || !palette) return 0;
     if (app->palette && GetPaletteHandle(app->palette) == palette) return 1;
     if (!SetAppPalette(app, palette, nullptr)) return 0;
-    if ((app->modeWord & APP_MODE_FORMAT_MASK) == 3) SelectIntoWindows(app, false, nullptr);
+    if ((app->modeWord & APP_MODE_FORMAT_MASK) == ORV_CODE_8BIT) SelectIntoWindows(app, false, nullptr);
     return 1;
 }
 
@@ -126,6 +126,6 @@ extern "C" int ORVANE_CDECL ReplaceAppPalette(AppContext* app, HPALETTE palette,
         if (record) ReleasePalette(record);
         return 0;
     }
-    if ((app->modeWord & APP_MODE_FORMAT_MASK) == 3) SelectIntoWindows(app, true, old);
+    if ((app->modeWord & APP_MODE_FORMAT_MASK) == ORV_CODE_8BIT) SelectIntoWindows(app, true, old);
     return 1;
 }

@@ -77,7 +77,7 @@ void InitDrawingState(WindowContext* c, AppContext* app, const WindowParams& p) 
     c->cursor = p.cursor == reinterpret_cast<HCURSOR>(1) ? LoadCursor(nullptr, IDC_ARROW) : p.cursor;
     if (p.kind == WINDOW_KIND_SPRITES) {
         // True-colour formats have no palette to index, so their windows keep the colour.
-        int index = FindNearestColourIndex(app, 0, p.background);
+        int index = FindNearestColourIndex(app, ORV_CODE_DEFAULT, p.background);
         c->backgroundBrush = index >= 0 ? static_cast<uint32_t>(index) : p.background;
     } else {
         c->backgroundBrush = p.background == 1

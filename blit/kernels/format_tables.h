@@ -10,6 +10,7 @@
 #include "blit/kernels/mix_copy.h"
 #include "blit/kernels/opaque_copy.h"
 #include "blit/kernels/pixel_routines.h"
+#include "blit/kernels/refusing_routines.h"
 #include "blit/kernels/transparent_copy.h"
 
 namespace orv::kernels {
@@ -34,25 +35,25 @@ constexpr SurfaceRoutines MakePlainRoutines() {
     };
 }
 
-// Compressed data can only be copied; every other entry stays null, so callers copy such an
+// Compressed data can only be copied; every other entry refuses, and callers copy such an
 // image into a plain temporary first.
 template <class F>
 constexpr SurfaceRoutines MakeCompressedRoutines() {
     return SurfaceRoutines{
-        .storeColour = nullptr,
-        .readPixel = nullptr,
-        .fill = nullptr,
+        .storeColour = RefuseStoreColour,
+        .readPixel = RefuseReadPixel,
+        .fill = RefuseFill,
         .transparentCopy = CompressedTransparentCopy<F>,
         .transparentInk = CompressedTransparentInkCopy<F>,
         .opaqueCopy = CompressedOpaqueCopy<F>,
         .opaqueInk = CompressedOpaqueInkCopy<F>,
-        .transparentMix = nullptr,
-        .opaqueMix = nullptr,
-        .mirror = nullptr,
-        .replace = nullptr,
-        .convert = nullptr,
-        .measureCompressed = nullptr,
-        .writeCompressed = nullptr,
+        .transparentMix = RefuseMixCopy,
+        .opaqueMix = RefuseMixCopy,
+        .mirror = RefuseMirror,
+        .replace = RefuseReplace,
+        .convert = RefuseConvert,
+        .measureCompressed = RefuseMeasureCompressed,
+        .writeCompressed = RefuseWriteCompressed,
     };
 }
 

@@ -1,5 +1,5 @@
 // Entries 4 and 6, the copies through an ink effect. The effect routines are looked up once per
-// call; an ink without routines (0, 7, 13 or out of range) draws nothing.
+// call; an ink without an effect (0, 7, 13 or out of range) draws nothing.
 #pragma once
 
 #include "blit/kernels/ink_effects.h"
@@ -8,12 +8,11 @@
 
 namespace orv::kernels {
 
-// Runs the setup of an ink; false when the ink has no routines at this format.
+// Runs the setup of an ink; false when the ink has no effect at this format.
 inline bool PrepareInk(const InkEffectTable* table, int ink, uint32_t param, const PixelInfo* destination,
                        const PixelInfo* source, InkContext* context) {
-    if (!table || ink < 0 || ink >= INK_COUNT || !table->setup[ink]) return false;
-    table->setup[ink](context, param, source->transparentColour, source->transparentPixel, destination->palette);
-    return true;
+    if (!table || ink < 0 || ink >= INK_COUNT) return false;
+    return table->setup[ink](context, param, source->transparentColour, source->transparentPixel, destination->palette);
 }
 
 // One pixel of a transparent ink copy with an alpha value: the effect result, then the alpha

@@ -2,8 +2,9 @@
 // call), pixel operation (transparent copies with an alpha plane, and from compressed sources),
 // row operation (opaque copies), transparent-row operation (transparent copies without an
 // alpha plane) and constant-run operation (the skipped runs of compressed sources in opaque
-// copies). Slots 0, 7 and 13 are null: ink 0 is the plain copy, ink 13 is decoded into 0 or 1
-// before the kernels, and ink 7 has no effect, so callers refuse it before they look a routine up.
+// copies). Slots 0, 7 and 13 hold the refusing routines: ink 0 is the plain copy, ink 13 is
+// decoded into 0 or 1 before the kernels, and ink 7 has no effect, so callers refuse it before
+// they look a routine up.
 #pragma once
 
 #include "blit/kernels/colour_space.h"
@@ -22,7 +23,8 @@ struct InkContext {
     PaletteObject* palette;       // 8 bits: the destination palette, whose cache maps colours back
 };
 
-using InkSetupFn = void (*)(InkContext* context, uint32_t param, OrvColour transparentColour, uint32_t transparentPixel,
+// False when the ink has no effect at this format: the copy then draws nothing.
+using InkSetupFn = bool (*)(InkContext* context, uint32_t param, OrvColour transparentColour, uint32_t transparentPixel,
                             PaletteObject* palette);
 using InkPixelFn = uint32_t (*)(const InkContext* context, uint32_t source, uint32_t destination);
 using InkRowFn = void (*)(const InkContext* context, const uint8_t* source, uint8_t* destination, int count);
@@ -39,6 +41,15 @@ struct InkEffectTable {
 // The table of a format index 0-4 for a destination's processor flags; null for other indices.
 // The processor variants differ only in speed: every table gives the same results.
 const InkEffectTable* InkEffects(int formatIndex, uint32_t flags);
+
+// Slots 0 (the plain copy, which never goes through an effect), 7 (an ink with no effect) and
+// 13 (decoded into 0 or 1 before the kernels) of every ink table. The setup refuses, so a copy
+// through such an ink draws nothing; the others leave the destination as it is.
+bool RefuseInkSetup(InkContext* context, uint32_t param, OrvColour transparentColour, uint32_t transparentPixel,
+                    PaletteObject* palette);
+uint32_t RefuseInkPixel(const InkContext* context, uint32_t source, uint32_t destination);  // the destination
+void RefuseInkRow(const InkContext* context, const uint8_t* source, uint8_t* destination, int count);
+void RefuseInkRun(const InkContext* context, uint8_t* destination, int count);
 
 // The operations. Each works on stored pixel values (the whole 32-bit word at 32 bits).
 
@@ -192,13 +203,14 @@ struct InkBlendKeep : InkBase {
 // The four table shapes of one operation.
 
 template <class F, class Op>
-void InkSetup(InkContext* c, uint32_t param, OrvColour, uint32_t transparentPixel, PaletteObject* palette) {
+bool InkSetup(InkContext* c, uint32_t param, OrvColour, uint32_t transparentPixel, PaletteObject* palette) {
     *c = InkContext{};
     c->palette = palette;
     c->entries = EntriesOf(palette);
     c->sourceValue = KernelPixel<F>::Value(transparentPixel);
     c->emptyValue = F::kIndexed ? 0 : c->sourceValue;
     Op::template Setup<F>(c, param);
+    return true;
 }
 
 template <class F, class Op>
@@ -239,6 +251,13 @@ void InkRun(const InkContext* c, uint8_t* d, int count) {
 template <class F>
 constexpr InkEffectTable MakeInkTable() {
     InkEffectTable t = {};
+    for (int ink = 0; ink < INK_COUNT; ++ink) {
+        t.setup[ink] = RefuseInkSetup;
+        t.pixel[ink] = RefuseInkPixel;
+        t.row[ink] = RefuseInkRow;
+        t.transparentRow[ink] = RefuseInkRow;
+        t.run[ink] = RefuseInkRun;
+    }
     auto put = [&t]<class Op>(int ink, Op) {
         t.setup[ink] = InkSetup<F, Op>;
         t.pixel[ink] = InkPixel<F, Op>;

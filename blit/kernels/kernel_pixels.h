@@ -15,6 +15,9 @@
 
 namespace orv::kernels {
 
+// Whether a row skips the source pixels equal to the transparent value (the colour key).
+enum class Keying { kPlain, kColourKey };
+
 // Colour value (red low) <-> channel word (blue low).
 inline uint32_t ChannelsOfColour(OrvColour c) {
     return ORV_BLUE(c) | (ORV_GREEN(c) << 8) | (uint32_t{ORV_RED(c)} << 16);

@@ -8,7 +8,7 @@
 
 namespace orv::kernels {
 
-template <class F, bool kSkipTransparent>
+template <class F, Keying kKeying>
 void MixRows(const PixelInfo* destination, int destX, int destY, const PixelInfo* source, int srcX, int srcY, int width,
              int height, BlitMixFunction function, uint32_t user) {
     using K = KernelPixel<F>;
@@ -22,7 +22,7 @@ void MixRows(const PixelInfo* destination, int destX, int destY, const PixelInfo
         const uint8_t* s = at.source;
         for (int i = 0; i < width; ++i, d += F::kBytes, s += F::kBytes) {
             const uint32_t v = K::Value(K::LoadStored(s));
-            if (kSkipTransparent && v == transparent) continue;
+            if (kKeying == Keying::kColourKey && v == transparent) continue;
             const OrvColour mixed = function(F::ToColour(F::Load(d), palette), F::ToColour(v, sourcePalette), user);
             F::Store(d, F::FromColour(mixed, palette));
         }
@@ -34,14 +34,14 @@ template <class F>
 void ORVANE_CDECL TransparentMixCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source,
                                      int srcX, int srcY, int width, int height, BlitMixFunction function,
                                      uint32_t user) {
-    MixRows<F, true>(destination, destX, destY, source, srcX, srcY, width, height, function, user);
+    MixRows<F, Keying::kColourKey>(destination, destX, destY, source, srcX, srcY, width, height, function, user);
 }
 
 // Entry 8: every pixel.
 template <class F>
 void ORVANE_CDECL OpaqueMixCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source, int srcX,
                                 int srcY, int width, int height, BlitMixFunction function, uint32_t user) {
-    MixRows<F, false>(destination, destX, destY, source, srcX, srcY, width, height, function, user);
+    MixRows<F, Keying::kPlain>(destination, destX, destY, source, srcX, srcY, width, height, function, user);
 }
 
 }  // namespace orv::kernels

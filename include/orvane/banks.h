@@ -128,6 +128,7 @@ struct PackedFont {
 #pragma pack(pop)
 
 // Flags of AddImage (the source format code is in the low four bits).
+#define ADDIMAGE_FORMAT_MASK 0x0F
 #define ADDIMAGE_TRANSPARENCY_BLOCK 0x10
 #define ADDIMAGE_SHARE 0x20
 #define ADDIMAGE_COMPRESS 0x80

@@ -92,12 +92,23 @@ struct SurfaceRoutines {
     SurfaceWriteCompressedFn writeCompressed;      // 13
 };
 
-// Implementation type codes.
+// Implementation type codes. A display driver's surfaces report one type per driver kind
+// (SURFACE_KIND_DRIVER_*), in the order of the kinds: driver code 5's from 9, driver code 6's
+// from 13.
 enum {
     SURFACE_TYPE_MEMORY = 1,
     SURFACE_TYPE_DC = 2,
     SURFACE_TYPE_DIBSECTION = 3,
     SURFACE_TYPE_DIBDC = 4,
+    SURFACE_TYPE_DRIVER_DIBSECTION = 5,  // a driver's bitmap with a device context on demand
+    SURFACE_TYPE_DRIVER5_SCREEN = 9,
+    SURFACE_TYPE_DRIVER5_BUFFER = 10,
+    SURFACE_TYPE_DRIVER5_COPY_TARGET = 11,
+    SURFACE_TYPE_DRIVER5_IMAGE = 12,
+    SURFACE_TYPE_DRIVER6_SCREEN = 13,
+    SURFACE_TYPE_DRIVER6_BUFFER = 14,
+    SURFACE_TYPE_DRIVER6_COPY_TARGET = 15,
+    SURFACE_TYPE_DRIVER6_IMAGE = 16,
 };
 
 typedef int(ORVANE_CDECL* DisplayModeCallback)(int width, int height, int depth, void* user);
@@ -264,11 +275,18 @@ public:
 ORVANE_EXTERN_C ORVANE_API void* const _vtbl_cSurfaceImplementation[ORVANE_SURFACE_VIRTUAL_COUNT];
 #endif
 
-// Public kinds of a surface (GetSurfaceKind).
+// Public kinds of a surface (GetSurfaceKind). What a driver kind does is the driver's; the
+// library relies on this much: every loaded driver gives a screen surface; buffer, copy-target
+// and image surfaces are not written directly, and copy-target and image surfaces copy other
+// implementations themselves; the drivers' copies of bank images are image surfaces.
 enum {
-    SURFACE_KIND_MEMORY = 0,
+    SURFACE_KIND_MEMORY = 0,  // also a window's context
     SURFACE_KIND_DIBSECTION = 1,
     SURFACE_KIND_DIBDC = 2,
+    SURFACE_KIND_DRIVER_SCREEN = 4,
+    SURFACE_KIND_DRIVER_BUFFER = 5,
+    SURFACE_KIND_DRIVER_COPY_TARGET = 6,
+    SURFACE_KIND_DRIVER_IMAGE = 7,
 };
 
 // The surface object that callers hold: an implementation, an origin and a status word.

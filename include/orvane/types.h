@@ -25,8 +25,10 @@ enum {
     ORV_FORMAT_COUNT = 5
 };
 
-// Format codes of bank items and of an application's mode word (its low four bits).
-enum {
+// Format codes of bank items and of an application's mode word (its low four bits). Where a
+// call takes a code, ORV_CODE_DEFAULT asks for the application's (or the image's) own.
+enum OrvFormatCode {
+    ORV_CODE_DEFAULT = 0,
     ORV_CODE_1BIT = 1,
     ORV_CODE_4BIT_PACKED = 2,
     ORV_CODE_8BIT = 3,

@@ -73,7 +73,8 @@ TEST(BmpFiles, EveryDepthSavesAndLoadsBackUnderUtf16AndAnsiNames) {
     DeleteFileA(ansi.c_str());
 }
 
-TEST(BmpFiles, EightBitTenByTenHasTheDocumentedSizeAndOffset) {
+// File header, info header, the full 256-entry table, then ten rows padded to 12 bytes.
+TEST(BmpFiles, EightBitTenByTenHasTheStoredSizeAndPixelOffset) {
     cSurfaceObject s;
     ASSERT_TRUE(s.Create(10, 10, MemoryPrototype(8)));
     const std::wstring name = TempName(L"orvane_dib_8.bmp");

@@ -32,7 +32,7 @@ public:
         return this;
     }
     cSurfaceImplementation* CreateSimilar(int, int) override { return nullptr; }
-    int GetType() override { return 9; }
+    int GetType() override { return SURFACE_TYPE_DRIVER5_SCREEN; }
     int FillGradientDriver(int x, int y, int w, int h, const OrvColour* corners, uint32_t value) override {
         gradients.push_back({x, y, w, h, {corners[0], corners[1], corners[2], corners[3]}, value});
         return 1;

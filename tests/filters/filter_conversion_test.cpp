@@ -26,7 +26,7 @@ struct Rgb {
 
 int Bytes(int depth) { return (depth + 1) / 8; }
 
-// The documented components of a pixel of each depth (8 bits: through the palette).
+// The components a pixel of each depth stores (8 bits: through the palette).
 Rgb Decode(int depth, const uint8_t* p, const LOGPALETTE* palette) {
     uint32_t v = p[0] | (p[1 % Bytes(depth)] << 8);
     switch (depth) {
@@ -53,7 +53,8 @@ int Nearest(const LOGPALETTE* pal, Rgb c) {
     return best;
 }
 
-// The output bytes of one pixel; to 8 bits through the documented inverse-table cache.
+// The output bytes of one pixel; to 8 bits through the filters' inverse-table cache, keyed by
+// the colour's 5-6-5 bits.
 std::vector<uint8_t> Encode(int depth, Rgb c, const LOGPALETTE* target, std::map<unsigned, int>* cache) {
     switch (depth) {
         case 8: {
@@ -131,7 +132,8 @@ TEST(FilterConversion, EveryDepthPairMatchesTheReference) {
     }
 }
 
-TEST(FilterConversion, DocumentedValuesAndWhatConvertsNothing) {
+// White at 16 bits widens to (F8, FC, F8); a full 15-bit pixel gets a 0 as the new green bit.
+TEST(FilterConversion, HandWorkedPixelsAndWhatConvertsNothing) {
     TestFilter f;
     f.imageDepth = 16;
     ASSERT_EQ(f.SetOutputFormat(24, nullptr), 0);

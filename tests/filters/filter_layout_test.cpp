@@ -137,7 +137,8 @@ struct BareFilter final : CFilterImpl {
     int ReadFrame(CInputFile*, void*, int, void*, int) override { return 0; }
 };
 
-TEST(FilterLayout, ConstructionSetsTheDocumentedStartAndTheDefaultsAnswer) {
+// A new filter holds one frame and no size, depth, alpha, palette or inverse table.
+TEST(FilterLayout, ConstructionSetsTheEmptyStartAndTheDefaultsAnswer) {
     BareFilter f;
     EXPECT_EQ(f.frameCount, 1);
     EXPECT_EQ(f.width | f.height | f.imageDepth | f.alphaFlag | f.pluginValue33 | f.pluginValue34, 0);

@@ -3,7 +3,9 @@
 // the kernels.
 #include <gtest/gtest.h>
 
+#include "blit/drawable_inks.h"
 #include "blit/kernels/compressed_form.h"
+#include "blit/kernels/refusing_routines.h"
 #include "blit/kernels/routine_tables.h"
 #include "blit/kernels/kernel_levels.h"
 #include "blit/kernels/kernel_reference.h"
@@ -176,7 +178,7 @@ TEST(CompressedForm, RoundTripAtEveryDepth) {
     }
 }
 
-const int kInks[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12};
+using orv::kDrawableInks;
 
 // Every copy entry from a compressed source, clipped to a block inside the image, against the
 // reference applied to the image the form holds.
@@ -185,7 +187,7 @@ TEST_F(CompressedFormLevels, CopiesFromCompressedSourcesMatchTheReference) {
     uint32_t seed = 900;
     for (int f = 0; f < ORV_FORMAT_COUNT; ++f) {
         for (int width : {1, 7, 9, 16, 33, 37, 100, 1023}) {
-            for (int ink : kInks) {
+            for (int ink : kDrawableInks) {
                 for (int variant = 0; variant < 4; ++variant) {
                     const bool transparent = variant & 1, alpha = variant & 2;
                     SCOPED_TRACE(testing::Message()
@@ -232,14 +234,42 @@ TEST_F(CompressedFormLevels, CopiesFromCompressedSourcesMatchTheReference) {
     }
 }
 
-// Only the copies can read the form; every other entry of the compressed tables is null.
+// Only the copies can read the form; every other entry of the compressed tables refuses: it
+// reads 0, measures and writes 0 bytes, and leaves the pixels and the output as they are.
 TEST(CompressedForm, CompressedTablesHoldOnlyTheCopies) {
+    using namespace orv::kernels;
     for (int f = 0; f < ORV_FORMAT_COUNT; ++f) {
         const SurfaceRoutines* r = orv::CompressedRoutines(f);
         EXPECT_TRUE(r->transparentCopy && r->transparentInk && r->opaqueCopy && r->opaqueInk) << f;
-        EXPECT_FALSE(r->storeColour || r->readPixel || r->fill || r->transparentMix || r->opaqueMix || r->mirror ||
-                     r->replace || r->convert || r->measureCompressed || r->writeCompressed)
-            << f;
+        EXPECT_EQ(r->storeColour, RefuseStoreColour) << f;
+        EXPECT_EQ(r->readPixel, RefuseReadPixel) << f;
+        EXPECT_EQ(r->fill, RefuseFill) << f;
+        EXPECT_EQ(r->transparentMix, RefuseMixCopy) << f;
+        EXPECT_EQ(r->opaqueMix, RefuseMixCopy) << f;
+        EXPECT_EQ(r->mirror, RefuseMirror) << f;
+        EXPECT_EQ(r->replace, RefuseReplace) << f;
+        EXPECT_EQ(r->convert, RefuseConvert) << f;
+        EXPECT_EQ(r->measureCompressed, RefuseMeasureCompressed) << f;
+        EXPECT_EQ(r->writeCompressed, RefuseWriteCompressed) << f;
+
+        Surface plain(f, 5, 3, false), other(f, 5, 3, false);
+        std::mt19937 random(f + 1);
+        plain.Randomise(random, 1);
+        other.Randomise(random, 1);
+        const Surface before = plain;
+        r->storeColour(&plain.info, 1, 1, 0xFFFFFF);
+        EXPECT_EQ(r->readPixel(&plain.info, 1, 1), 0u);
+        r->fill(&plain.info, 0, 0, plain.info.rowStep, 5, 3, 0xFFFFFF);
+        r->transparentMix(&plain.info, 0, 0, &other.info, 0, 0, 5, 3, nullptr, 0);
+        r->opaqueMix(&plain.info, 0, 0, &other.info, 0, 0, 5, 3, nullptr, 0);
+        r->mirror(&plain.info, 0, 0, plain.info.rowStep, 5, 3);
+        r->replace(&plain.info, 0, 0, 5, 3, 5 * plain.info.bytesPerPixel, 1, 0);
+        r->convert(&plain.info, 0, 0, 5 * plain.info.bytesPerPixel, &other.info, 0, 0, 5, 3);
+        EXPECT_TRUE(SameMemory(before, plain)) << f;
+        EXPECT_EQ(r->measureCompressed(&plain.info), 0u) << f;
+        uint8_t output[64] = {7};
+        EXPECT_EQ(r->writeCompressed(&plain.info, output, sizeof output), 0u) << f;
+        EXPECT_EQ(output[0], 7) << f;
         EXPECT_NE(r, orv::PlainRoutines(f));
     }
 }

@@ -3,6 +3,7 @@
 // clipped starting positions.
 #include <gtest/gtest.h>
 
+#include "blit/drawable_inks.h"
 #include "blit/kernels/routine_tables.h"
 #include "blit/kernels/kernel_reference.h"
 
@@ -11,7 +12,7 @@ namespace {
 using namespace kref;
 
 const int kWidths[] = {1, 7, 8, 9, 37};
-const int kInks[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12};
+using orv::kDrawableInks;
 
 // A transparent pixel that the format can hold.
 uint32_t TransparentFor(int format, std::mt19937& random) {
@@ -83,7 +84,7 @@ TEST(CopyKernels, EveryInkAtEveryDepthMatchesTheReference) {
     uint32_t seed = 1;
     for (int format = 0; format < ORV_FORMAT_COUNT; ++format) {
         for (int width : kWidths) {
-            for (int ink : kInks) {
+            for (int ink : kDrawableInks) {
                 for (int variant = 0; variant < 8; ++variant) {
                     // Opaque copies run with an alpha plane too: they must not consult it.
                     const bool transparent = variant & 1, alpha = variant & 2, bottomUp = variant & 4;
@@ -195,21 +196,28 @@ TEST(CopyKernels, TwentyFourBitCopiesReadNothingPastTheLastSourcePixel) {
     }
 }
 
-// Ink 7 has no routine at any depth, and the kernels draw nothing for inks without routines.
+// Ink 7 has no effect at any depth: inks 0, 7 and 13 hold the refusing routines, and the
+// kernels draw nothing through them.
 TEST(CopyKernels, InksWithoutRoutinesDrawNothing) {
+    using namespace orv::kernels;
     for (int format = 0; format < ORV_FORMAT_COUNT; ++format) {
-        const orv::kernels::InkEffectTable* table = orv::kernels::InkEffects(format, 0);
+        const InkEffectTable* table = InkEffects(format, 0);
         ASSERT_NE(table, nullptr);
         for (int ink : {0, 7, 13}) {
-            EXPECT_EQ(table->setup[ink], nullptr) << ink;
-            EXPECT_EQ(table->pixel[ink], nullptr) << ink;
-            EXPECT_EQ(table->row[ink], nullptr) << ink;
-            EXPECT_EQ(table->run[ink], nullptr) << ink;
+            EXPECT_EQ(table->setup[ink], RefuseInkSetup) << ink;
+            EXPECT_EQ(table->pixel[ink], RefuseInkPixel) << ink;
+            EXPECT_EQ(table->row[ink], RefuseInkRow) << ink;
+            EXPECT_EQ(table->transparentRow[ink], RefuseInkRow) << ink;
+            EXPECT_EQ(table->run[ink], RefuseInkRun) << ink;
         }
-        for (int ink : kInks) {
+        InkContext context{};
+        EXPECT_FALSE(RefuseInkSetup(&context, 0, 0, 0, nullptr));
+        EXPECT_EQ(RefuseInkPixel(&context, 0x12, 0x34), 0x34u) << "the destination stays";
+        for (int ink : kDrawableInks) {
             if (ink == 0) continue;
-            EXPECT_NE(table->pixel[ink], nullptr) << ink;
-            EXPECT_NE(table->run[ink], nullptr) << ink;
+            EXPECT_NE(table->setup[ink], RefuseInkSetup) << ink;
+            EXPECT_NE(table->pixel[ink], RefuseInkPixel) << ink;
+            EXPECT_NE(table->run[ink], RefuseInkRun) << ink;
         }
         Surface source(format, 3, 1, false), destination(format, 3, 1, false);
         std::mt19937 random(3);
@@ -223,7 +231,7 @@ TEST(CopyKernels, InksWithoutRoutinesDrawNothing) {
         }
         EXPECT_TRUE(SameMemory(before, destination)) << "format " << format;
     }
-    EXPECT_EQ(orv::kernels::InkEffects(5, 0), nullptr);
+    EXPECT_EQ(InkEffects(5, 0), nullptr);
 }
 
 }  // namespace

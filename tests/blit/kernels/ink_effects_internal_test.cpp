@@ -1,6 +1,7 @@
 // Hand-worked ink results at single pixels, through the transparent and the opaque effect copy.
 #include <gtest/gtest.h>
 
+#include "blit/drawable_inks.h"
 #include "blit/kernels/routine_tables.h"
 #include "blit/kernels/kernel_reference.h"
 
@@ -102,7 +103,8 @@ TEST(InkEffects, HandWorkedResultsAtSinglePixels) {
 // Skipped pixels of a transparent copy are never passed to the effect, whatever it is.
 TEST(InkEffects, TransparentPixelsAreSkipped) {
     for (int format = 0; format < ORV_FORMAT_COUNT; ++format) {
-        for (int ink : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12}) {
+        for (int ink : orv::kDrawableInks) {
+            if (ink == INK_NONE) continue;
             SmallPalette palette;
             Surface source(format, 2, 1, false, &palette.object), destination(format, 2, 1, false, &palette.object);
             source.info.transparentPixel = 2;

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "blit/drawable_inks.h"
 #include "blit/kernels/kernel_levels.h"
 #include "blit/kernels/kernel_reference.h"
 #include "blit/kernels/level_kernels.h"
@@ -106,7 +107,8 @@ TEST_F(VectorKernels, EveryOtherInkGivesTheSameResultAtEveryLevel) {
     uint32_t seed = 5000;
     for (int format = 0; format < ORV_FORMAT_COUNT; ++format) {
         for (int width : {9, 37}) {
-            for (int ink : {2, 3, 4, 5, 6, 8, 9, 10, 11, 12}) {
+            for (int ink : orv::kDrawableInks) {
+                if (ink == INK_NONE || ink == INK_SEMITRANSPARENT) continue;  // the test above
                 for (bool transparent : {false, true}) {
                     CheckCopyCase({format, width, ink, transparent, seed % 2 == 0, false, true}, seed++);
                     if (HasFailure()) return;
