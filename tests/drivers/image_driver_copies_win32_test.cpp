@@ -29,7 +29,9 @@ protected:
         if (app) DestroyAppContext(app);
         // The copies went with the application; each driver keeps only its four prototypes.
         for (const char* file : {kDriver8, kDriver9}) {
-            if (DriverLoaded(file)) EXPECT_EQ(DriverLiveObjects(file), 4) << file;
+            if (DriverLoaded(file)) {
+                EXPECT_EQ(DriverLiveObjects(file), 4) << file;
+            }
         }
     }
     static void Refuse(const char* what, bool refuse) {
