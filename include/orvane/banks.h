@@ -178,7 +178,7 @@ ORVANE_EXTERN_C {
     // never release it. It lives until ReleaseImageCache, the image's last release, or eviction:
     // after a present of a driver window, copies not kept and unused for more than 10 seconds are
     // released. Null when there is no image, the driver is not loaded (SetDisplayFormat with
-    // APP_MODE_DRIVER loads it), or it cannot copy the image; nothing is kept then.
+    // APP_MODE_DRIVER loads it), or it cannot copy the image; nothing is kept then. Sets no status.
     ORVANE_API cSurfaceImplementation* ORVANE_CDECL GetImageDriverCopy(AppContext * app, int handle, int flags);
     // Gives the surface object an implementation that shows the image, read in the format the
     // image was stored in:
@@ -194,7 +194,7 @@ ORVANE_EXTERN_C {
     // The object's previous implementation is released when the new one is given; its origin is
     // kept. Returns 1, or 0 for a null application or object, no image, a driver that fails, or no
     // memory. Without an image, or when the driver fails, the object is left as it was; running out
-    // of memory after that leaves it empty.
+    // of memory after that leaves it empty. The object's status word is not changed.
     ORVANE_API int ORVANE_CDECL BindImageSurface(AppContext * app, int handle, cSurfaceObject* object, int mode);
     // Releases what BindImageSurface gave the object, leaving it empty (the same as
     // cSurfaceObject::ReleaseImplementation). A null object is ignored.
