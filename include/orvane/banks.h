@@ -185,7 +185,8 @@ ORVANE_EXTERN_C {
     //   IMAGE_BIND_IN_PLACE (0): the image's own pixels in the bank, not copied; a compressed image
     //     stays compressed (IsCompressed reports 1). The image must stay in the bank while the
     //     object holds this implementation: no reference is taken. Drawing into it changes the
-    //     stored image, except that a compressed image cannot be drawn into.
+    //     stored image. A compressed image cannot be drawn into (drawing leaves it unchanged) and
+    //     has no pixel rows: do not use the *Fast pixel accessors on it.
     //   IMAGE_BIND_PLAIN (1): as 0, but a compressed image becomes an uncompressed copy of its own,
     //     with the alpha plane when the image has one.
     //   IMAGE_BIND_DRIVER (2): when the application draws through a display driver (APP_MODE_DRIVER),

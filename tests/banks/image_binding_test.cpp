@@ -92,6 +92,54 @@ TEST_F(ImageBinding, InPlaceAndPlainBindingsOfPlainAndCompressedImages) {
     }
 }
 
+TEST_F(ImageBinding, DrawingReachesPlainImagesAndLeavesCompressedOnesAlone) {
+    UseFormat(ORV_CODE_32BIT);
+    std::mt19937 rng(4);
+    const Bytes pixels = Pixels(ORV_CODE_32BIT, kWidth, kHeight, SomeTransparent(), rng);
+    const int plain = AddImage(&app, kWidth, kHeight, 0, 0, 0, 0, kKeyColour, 0, pixels.data(), nullptr);
+    const int packed =
+        AddImage(&app, kWidth, kHeight, 0, 0, 0, 0, kKeyColour, ADDIMAGE_COMPRESS, pixels.data(), nullptr);
+    ASSERT_NE(plain, 0);
+    ASSERT_NE(packed, 0);
+
+    // In place, a plain image is the object's pixels.
+    cSurfaceObject object;
+    ASSERT_EQ(BindImageSurface(&app, plain, &object, IMAGE_BIND_IN_PLACE), 1);
+    object.SetPixel(4, 2, ORV_RGB(0x12, 0x34, 0x56));
+    Bytes stored(pixels.size());
+    ASSERT_EQ(GetImageData(&app, plain, 0, stored.data()), static_cast<int>(stored.size()));
+    Bytes want = pixels;
+    const uint8_t drawn[4] = {0x56, 0x34, 0x12, 0x00};
+    memcpy(&want[(2 * kWidth + 4) * 4], drawn, 4);
+    EXPECT_EQ(stored, want);
+
+    // Compressed data has no rows to draw into: every drawing operation leaves the item as it was.
+    ASSERT_EQ(BindImageSurface(&app, packed, &object, IMAGE_BIND_IN_PLACE), 1);
+    const auto* item = static_cast<const uint8_t*>(BankGetItem(&app, BANK_TABLE_IMAGES, packed));
+    const Bytes before(item, item + 56 + reinterpret_cast<const BankItemHeader*>(item)->dataSize);
+    const OrvColour colour = ORV_RGB(0x12, 0x34, 0x56);
+    struct Operation {
+        const char* name;
+        void (*run)(cSurfaceObject&, OrvColour);
+    } operations[] = {
+        {"SetPixel", [](cSurfaceObject& o, OrvColour c) { o.SetPixel(1, 1, c); }},
+        {"FillColour", [](cSurfaceObject& o, OrvColour c) { o.FillColour(c); }},
+        {"FillRect", [](cSurfaceObject& o, OrvColour c) { o.FillRect(0, 0, 5, 2, c); }},
+        {"DrawLine", [](cSurfaceObject& o, OrvColour c) { o.DrawLine(0, 0, kWidth - 1, kHeight - 1, 1, c); }},
+        {"ReplaceColour", [](cSurfaceObject& o, OrvColour c) { o.ReplaceColour(c, kKeyColour); }},
+        {"MoveRect", [](cSurfaceObject& o, OrvColour) { o.MoveRect(0, 0, 1, 1, 4, 1); }},
+        {"FlipHorizontal", [](cSurfaceObject& o, OrvColour) { o.FlipHorizontal(); }},
+        {"FlipVertical", [](cSurfaceObject& o, OrvColour) { o.FlipVertical(); }},
+    };
+    for (const Operation& op : operations) {
+        SCOPED_TRACE(op.name);
+        op.run(object, colour);
+        EXPECT_EQ(Bytes(item, item + before.size()), before);
+        EXPECT_TRUE(object.implementation->IsCompressed());
+    }
+    EXPECT_EQ(Shown(object, ORV_CODE_32BIT), pixels);
+}
+
 TEST_F(ImageBinding, AlphaPlanesComeAlong) {
     UseFormat(ORV_CODE_32BIT);
     std::mt19937 rng(5);
