@@ -12,20 +12,22 @@ bool gEvictedOnce = false;
 uint32_t gLastEviction = 0;
 }  // namespace
 
-DriverCopyItem* StoreDriverCopy(AppContext* app, int imageHandle, cSurfaceImplementation* surface, uint32_t nowMs) {
+DriverCopyItem* StoreDriverCopy(AppContext* app, int imageHandle, cSurfaceImplementation* surface, int flags,
+                                uint32_t nowMs) {
     if (!BankSetAt(app, BANK_TABLE_DRIVER_COPIES, imageHandle, sizeof(DriverCopyItem), 0, kBankZeroItem, nullptr)) {
         return nullptr;
     }
     auto* copy = static_cast<DriverCopyItem*>(BankGetItem(app, BANK_TABLE_DRIVER_COPIES, imageHandle));
     copy->bank.references = 1;
     copy->surface = surface;
-    copy->lastUse = nowMs;
+    copy->flags = flags;
+    copy->lastUse = (flags & DRIVER_COPY_KEEP) ? 0 : nowMs;
     return copy;
 }
 
 DriverCopyItem* UseDriverCopy(AppContext* app, int imageHandle, uint32_t nowMs) {
     auto* copy = static_cast<DriverCopyItem*>(BankGetItem(app, BANK_TABLE_DRIVER_COPIES, imageHandle));
-    if (copy && !(copy->flags & DRIVER_COPY_KEEP)) copy->lastUse = nowMs;
+    if (copy && copy->surface && !(copy->flags & DRIVER_COPY_KEEP)) copy->lastUse = nowMs;
     return copy;
 }
 

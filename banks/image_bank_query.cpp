@@ -7,6 +7,7 @@
 #include "banks/bank.h"
 #include "banks/driver_copy_cache.h"
 #include "banks/image_layout.h"
+#include "banks/image_view.h"
 #include "banks/rle_codec.h"
 #include "surface/surface_classes.h"
 
@@ -27,8 +28,9 @@ struct Temporary {
 uint8_t* Expand(AppContext* app, ImageItem* item, int64_t bytes) {
     auto* out = static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes)));
     if (!out) return nullptr;
-    cImageSurface compressed(app, item);
-    cImageSurface plain(app, item->width, item->height, item->transparentColour, out, nullptr);
+    AppContext stored = AppOfImage(app, item);
+    cImageSurface compressed(&stored, item);
+    cImageSurface plain(&stored, item->width, item->height, item->transparentColour, out, nullptr);
     const int p = PixelBytesOfCode(item->formatCode);
     const int64_t row = StoredRowBytes(item->formatCode, item->width);
     for (int y = 0; y < item->height; ++y) {

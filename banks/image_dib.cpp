@@ -114,7 +114,8 @@ extern "C" int ORVANE_CDECL AddImageFromDIB(AppContext* app, const ImageInfo* in
                                 (alpha ? ADDIMAGE_ALPHA : 0) | code, nullptr, nullptr);
     ImageItem* item = ItemOf(app, handle);
     if (!item) return 0;
-    cImageSurface image(app, item);
+    AppContext stored = orv::AppOfImage(app, item);
+    cImageSurface image(&stored, item);
     bool drawn = image.firstRow && dib.Blit(&image, 0, 0, 0, 0, dib.width, dib.height, BLIT_OPAQUE, 0, 0, 0);
     if (drawn && image.depth == 8 && dib.depth <= 8) image.RemapFromPalette(dib.palette);
     if (!drawn) {

@@ -4,6 +4,7 @@
 
 #include "banks/bank.h"
 #include "banks/image_layout.h"
+#include "banks/image_view.h"
 #include "dib/dib_layout.h"
 #include "surface/pixel_format.h"
 #include "surface/surface_classes.h"
@@ -54,14 +55,15 @@ extern "C" int ORVANE_CDECL ConvertDIBToAppPalette(BITMAPINFO* bitmap, AppContex
 extern "C" int ORVANE_CDECL IsImageTransparent(AppContext* app, int handle) {
     auto* item = static_cast<ImageItem*>(BankGetItem(app, BANK_TABLE_IMAGES, handle));
     if (!item) return 0;
-    cImageSurface image(app, item);
+    AppContext stored = AppOfImage(app, item);
+    cImageSurface image(&stored, item);
     if (!image.firstRow) return 0;
     if (!(item->flags & IMAGE_FLAG_COMPRESSED)) return image.IsFullyTransparent();
     // A compressed image is expanded first.
     const int64_t bytes = StoredImageBytes(item->formatCode, item->width, item->height, false);
     auto* expanded = static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes) + 1));
     if (!expanded) return 0;
-    cImageSurface plain(app, item->width, item->height, item->transparentColour, expanded, nullptr);
+    cImageSurface plain(&stored, item->width, item->height, item->transparentColour, expanded, nullptr);
     BOOL answer = 0;
     if (image.Blit(&plain, 0, 0, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0))
         answer = plain.IsFullyTransparent();

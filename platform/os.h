@@ -36,6 +36,8 @@ uint32_t CurrentThreadId();
 // Whether the system is of the NT family (text output differs on the older family).
 bool IsNtFamily();
 uint32_t CurrentProcessId();
+// Milliseconds of the system timer; wraps every 2^32 ms, so compare times by unsigned difference.
+uint32_t MillisecondCount();
 
 // Gives free heap memory back so that a failed allocation can be retried once. False when the
 // system reported that the compaction failed.

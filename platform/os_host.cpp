@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <mutex>
 #include <new>
 
@@ -22,6 +23,10 @@ void Lock::Leave() { reinterpret_cast<std::recursive_mutex*>(storage_)->unlock()
 
 uint32_t CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
 uint32_t CurrentProcessId() { return static_cast<uint32_t>(getpid()); }
+uint32_t MillisecondCount() {
+    auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
 bool IsNtFamily() { return true; }
 
 // malloc_trim answers only whether it released anything, which is not a failure.

@@ -4,6 +4,7 @@
 #include <cpuid.h>
 
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <new>
 
@@ -18,6 +19,7 @@ void Lock::Leave() { LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(st
 
 uint32_t CurrentThreadId() { return GetCurrentThreadId(); }
 uint32_t CurrentProcessId() { return GetCurrentProcessId(); }
+uint32_t MillisecondCount() { return timeGetTime(); }
 bool IsNtFamily() { return (GetVersion() & 0x80000000u) == 0; }
 
 // HeapCompact gives 0 both on failure and for a heap with no free block at all; only the

@@ -50,6 +50,7 @@ struct BankTable {
 #define BANK_TABLE_FONTS 5
 
 class cSurfaceImplementation;
+class cSurfaceObject;
 
 // A display-driver copy of an image (table 4), kept under the image's handle.
 struct DriverCopyItem {
@@ -60,6 +61,11 @@ struct DriverCopyItem {
 };
 
 #define DRIVER_COPY_KEEP 0x1
+
+// Modes of BindImageSurface.
+#define IMAGE_BIND_IN_PLACE 0  // the stored pixels themselves, compressed ones included
+#define IMAGE_BIND_PLAIN 1     // a compressed image as an uncompressed copy; others in place
+#define IMAGE_BIND_DRIVER 2    // through the display driver when the application draws through one
 
 // A collision mask of an image (tables 2 and 3), kept under the image's handle; its bits follow.
 struct MaskItem {
@@ -162,7 +168,39 @@ ORVANE_EXTERN_C {
     // size 0; size, hot spot and action point scaled (truncated) and turned with RotateRect.
     ORVANE_API int ORVANE_CDECL GetTransformedImageInfo(AppContext * app, int handle, float angle, float xScale,
                                                         float yScale, ImageInfo* info);
+    // Releases the image's display-driver copy (see GetImageDriverCopy), if it has one. Returns 0.
     ORVANE_API int ORVANE_CDECL ReleaseImageCache(AppContext * app, int handle);
+    // The display-driver copy of an image: a surface implementation of the driver the application
+    // draws through (ortkd3d8.dll when its mode word has APP_MODE_DRIVER_CODE6, else ortkd3d9.dll),
+    // holding the image's pixels. Made on first use from the driver's kind-7 prototype and kept
+    // under the image's handle in bank table 4 with `flags` (DRIVER_COPY_KEEP: never evicted, its
+    // time of last use stays 0); later calls return the same copy, and refresh its time of last use
+    // unless it is kept (their flags are then ignored). The copy belongs to the bank: draw with it,
+    // never release it. It lives until ReleaseImageCache, the image's last release, or eviction:
+    // after a present of a driver window, copies not kept and unused for more than 10 seconds are
+    // released. Null when there is no image, the driver is not loaded (SetDisplayFormat with
+    // APP_MODE_DRIVER loads it), or it cannot copy the image; nothing is kept then. Sets no status.
+    ORVANE_API cSurfaceImplementation* ORVANE_CDECL GetImageDriverCopy(AppContext * app, int handle, int flags);
+    // Gives the surface object an implementation that shows the image, read in the format the
+    // image was stored in:
+    //   IMAGE_BIND_IN_PLACE (0): the image's own pixels in the bank, not copied; a compressed image
+    //     stays compressed (IsCompressed reports 1). The image must stay in the bank while the
+    //     object holds this implementation: no reference is taken. Drawing into it changes the
+    //     stored image. A compressed image cannot be drawn into (drawing leaves it unchanged) and
+    //     has no pixel rows: do not use the *Fast pixel accessors on it.
+    //   IMAGE_BIND_PLAIN (1): as 0, but a compressed image becomes an uncompressed copy of its own,
+    //     with the alpha plane when the image has one.
+    //   IMAGE_BIND_DRIVER (2): when the application draws through a display driver (APP_MODE_DRIVER),
+    //     a new surface that the image's driver copy makes of its own size (GetImageDriverCopy; what
+    //     it holds is the driver's business); otherwise as 0.
+    // The object's previous implementation is released when the new one is given; its origin is
+    // kept. Returns 1, or 0 for a null application or object, no image, a driver that fails, or no
+    // memory. Without an image, or when the driver fails, the object is left as it was; running out
+    // of memory after that leaves it empty. The object's status word is not changed.
+    ORVANE_API int ORVANE_CDECL BindImageSurface(AppContext * app, int handle, cSurfaceObject* object, int mode);
+    // Releases what BindImageSurface gave the object, leaving it empty (the same as
+    // cSurfaceObject::ReleaseImplementation). A null object is ignored.
+    ORVANE_API void ORVANE_CDECL UnbindImageSurface(cSurfaceObject * object);
     // 40 + colour table + bits of the bitmap a format code is written as (0: the application's).
     ORVANE_API int ORVANE_CDECL FillDIBHeader(AppContext * app, int code, int width, int height, BITMAPINFO* out);
     // Target format 0: 8 bits for images of format 3, 24 bits for true colour. Null buffer: size.

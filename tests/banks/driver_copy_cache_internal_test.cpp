@@ -32,9 +32,9 @@ protected:
 };
 
 TEST_F(DriverCopies, IdleCopiesAreReleasedAtMostOncePerSecond) {
-    orv::StoreDriverCopy(&app, 1, &a, 0);
-    orv::StoreDriverCopy(&app, 2, &b, 0)->flags |= DRIVER_COPY_KEEP;
-    orv::StoreDriverCopy(&app, 3, &c, 0);
+    orv::StoreDriverCopy(&app, 1, &a, 0, 0);
+    orv::StoreDriverCopy(&app, 2, &b, DRIVER_COPY_KEEP, 0);
+    orv::StoreDriverCopy(&app, 3, &c, 0, 0);
     EXPECT_EQ(orv::UseDriverCopy(&app, 3, 5000)->lastUse, 5000u);
     EXPECT_EQ(orv::UseDriverCopy(&app, 2, 5000)->lastUse, 0u);  // kept copies keep their stamp
 
@@ -49,13 +49,13 @@ TEST_F(DriverCopies, IdleCopiesAreReleasedAtMostOncePerSecond) {
 }
 
 TEST_F(DriverCopies, ReplacingAndFreeingReleaseTheSurface) {
-    orv::StoreDriverCopy(&app, 4, &a, 0);
-    orv::StoreDriverCopy(&app, 4, &b, 0);
+    orv::StoreDriverCopy(&app, 4, &a, 0, 0);
+    orv::StoreDriverCopy(&app, 4, &b, 0, 0);
     EXPECT_EQ(releases, 1);
     orv::ReleaseDriverCopy(&app, 4);
     EXPECT_EQ(releases, 2);
     EXPECT_EQ(orv::UseDriverCopy(&app, 4, 0), nullptr);
-    orv::StoreDriverCopy(&app, 2, &c, 0);
+    orv::StoreDriverCopy(&app, 2, &c, 0, 0);
     BankFreeTable(&app, BANK_TABLE_IMAGES);  // the image table takes its copies with it
     EXPECT_EQ(releases, 3);
 }

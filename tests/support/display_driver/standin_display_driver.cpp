@@ -10,6 +10,11 @@
 // freeing the library would unload neither it nor its drivers. The base entries are bound by
 // ordinal when the library starts the driver.
 //
+// Copies of other implementations (CopyFromDriver, as for the driver copies of bank images) are
+// made by the other implementation's own blit into the driver surface, as an upload would be.
+// A test makes a driver refuse to make surfaces or copies by setting "StandIn.refuse.similar" or
+// "StandIn.refuse.copy" to 1 in the process environment.
+//
 // Variants (compile definitions): STANDIN_INIT_FAILS (SEInitialize returns 0), STANDIN_SKIP_KIND=n
 // (no prototype of kind n), STANDIN_DEPTH=n (depth the prototypes are prepared for; 0 leaves
 // them unprepared). The variant without "SEFree" differs only in its .def.
@@ -101,9 +106,17 @@ cSurfaceImplementation* THISCALL DeletingDestructor(cSurfaceImplementation* self
     return self;
 }
 
+// Whether a test asked this driver to refuse an operation.
+bool Refused(const char* what) {
+    char variable[64], value[4] = "0";
+    snprintf(variable, sizeof variable, "StandIn.refuse.%s", what);
+    GetEnvironmentVariableA(variable, value, sizeof value);
+    return value[0] == '1';
+}
+
 // Slot 2: a new surface of this kind and format, rows top-down, first row on an 8-byte boundary.
 cSurfaceImplementation* THISCALL CreateSimilar(cSurfaceImplementation* self, int width, int height) {
-    if (width < 1 || height < 1) return nullptr;
+    if (width < 1 || height < 1 || Refused("similar")) return nullptr;
     int64_t pitch = ((static_cast<int64_t>(width) * self->bytesPerPixel * 8 + 31) & ~int64_t{31}) / 8;
     int64_t bytes = pitch * height + 7;
     if (pitch > INT32_MAX || bytes > 0x7FFFFFF0) return nullptr;
@@ -124,6 +137,14 @@ cSurfaceImplementation* THISCALL CreateSimilar(cSurfaceImplementation* self, int
 // Slot 15.
 int THISCALL GetType(cSurfaceImplementation* self) { return g_typeBase + (Fields(self)->kind - 4); }
 
+// Slot 94: takes the whole of another implementation of the same size.
+BOOL THISCALL CopyFromDriver(cSurfaceImplementation* self, cSurfaceImplementation* other) {
+    if (!other || !self->firstRow || other->width != self->width || other->height != self->height || Refused("copy")) {
+        return 0;
+    }
+    return other->Blit(self, 0, 0, 0, 0, other->width, other->height, BLIT_OPAQUE, 0, 0, 0);
+}
+
 template <class F>
 void Replace(int slot, F function) {
     g_table[slot] = reinterpret_cast<void*>(function);
@@ -135,6 +156,7 @@ void PrepareTable() {
     Replace(0, DeletingDestructor);
     Replace(2, CreateSimilar);
     Replace(15, GetType);
+    Replace(94, CopyFromDriver);
     g_tableReady = true;
 }
 
