@@ -12,9 +12,6 @@ using namespace orv;
 
 namespace {
 
-// The registry kind whose driver prototype makes the copies of images.
-constexpr int kDriverCopyKind = 7;
-
 ImageItem* ImageOf(AppContext* app, int handle) {
     return static_cast<ImageItem*>(BankGetItem(app, BANK_TABLE_IMAGES, handle));
 }
@@ -35,7 +32,7 @@ cSurfaceImplementation* MakeDriverCopy(AppContext* app, int handle, int flags) {
     if (!image.firstRow) return nullptr;
     // An empty registry entry holds the error implementation, which makes nothing.
     cSurfaceImplementation* prototype =
-        cSurfaceObject::GetImplementation(&DriverPrototype(DriverCodeOf(app), kDriverCopyKind));
+        cSurfaceObject::GetImplementation(&DriverPrototype(DriverCodeOf(app), SURFACE_KIND_DRIVER_IMAGE));
     cSurfaceImplementation* copy = prototype->CreateSimilar(item->width, item->height);
     if (!copy) return nullptr;
     if (copy->CopyFromDriver(&image) && StoreDriverCopy(app, handle, copy, flags, os::MillisecondCount())) return copy;
