@@ -76,9 +76,10 @@ inline cSurfaceObject* MakeWorkSurface(int width, int height) {
     return s;
 }
 
+// Pixel coordinates, whatever the surface's origin.
 inline void FillPattern(cSurfaceObject* s) {
     for (int y = 0; y < s->GetHeight(); ++y)
-        for (int x = 0; x < s->GetWidth(); ++x) s->SetPixel(x, y, Pattern(x, y));
+        for (int x = 0; x < s->GetWidth(); ++x) s->implementation->SetPixel(x, y, Pattern(x, y));
 }
 
 inline Pixels ReadSurface(cSurfaceObject* s) {
@@ -89,7 +90,7 @@ inline Pixels ReadSurface(cSurfaceObject* s) {
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             OrvColour c = 0;
-            s->GetPixel(x, y, &c);
+            s->implementation->GetPixel(x, y, &c);
             p.at[static_cast<size_t>(y) * p.width + x] = c & 0xFFFFFF;
         }
     return p;
