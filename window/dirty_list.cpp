@@ -50,9 +50,7 @@ RECT RectIntersection(const RECT& a, const RECT& b) {
 }
 
 namespace {
-LONG Clamp32(int64_t v) {
-    return static_cast<LONG>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-}
+LONG Clamp32(int64_t v) { return static_cast<LONG>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); }
 }  // namespace
 
 RECT ClampedRect(int64_t left, int64_t top, int64_t right, int64_t bottom) {

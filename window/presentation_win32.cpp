@@ -40,15 +40,15 @@ bool Stretches(WindowContext* c, const RECT& client) {
 
 void StretchWhole(WindowContext* c, cSurfaceImplementation* target, const RECT& client) {
     cSurfaceImplementation* work = c->workImplementation;
-    work->Stretch(target, 0, 0, client.right - client.left, client.bottom - client.top, 0, 0, work->width,
-                  work->height, BLIT_OPAQUE, 0, 0, 0);
+    work->Stretch(target, 0, 0, client.right - client.left, client.bottom - client.top, 0, 0, work->width, work->height,
+                  BLIT_OPAQUE, 0, 0, 0);
 }
 
 void CopyArea(WindowContext* c, cSurfaceImplementation* target, const RECT& client, const RECT& area) {
     RECT r = RectIntersection(area, client);
     if (IsEmptyRect(r)) return;
-    c->workImplementation->Blit(target, r.left, r.top, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                BLIT_OPAQUE, 0, 0, 0);
+    c->workImplementation->Blit(target, r.left, r.top, r.left, r.top, r.right - r.left, r.bottom - r.top, BLIT_OPAQUE,
+                                0, 0, 0);
 }
 
 void PresentThroughDriver(WindowContext* c, cSurfaceImplementation* work, int type) {

@@ -134,8 +134,8 @@ extern "C" int ORVANE_CDECL DrawWindowText(WindowContext* c, HFONT font, RECT* r
     return DrawText(c, font, rect, text, count, flags);
 }
 
-extern "C" int ORVANE_CDECL DrawWindowTextW(WindowContext* c, HFONT font, RECT* rect, const OrvChar16* text,
-                                            int count, UINT flags) {
+extern "C" int ORVANE_CDECL DrawWindowTextW(WindowContext* c, HFONT font, RECT* rect, const OrvChar16* text, int count,
+                                            UINT flags) {
     return DrawText(c, font, rect, text, count, flags);
 }
 

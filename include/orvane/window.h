@@ -151,9 +151,9 @@ struct DirtyList {
 };
 
 // DrawWindowText flags beyond the DT_ format bits.
-#define WINDOW_TEXT_MEASURE 0x8000    // measure only: the rectangle's bottom is set, nothing drawn
-#define WINDOW_TEXT_PREFIXES 0x4000   // while measuring, & still marks a prefix
-#define WINDOW_TEXT_ALIGN_MASK 0x0027 // the caller's alignment bits kept while measuring
+#define WINDOW_TEXT_MEASURE 0x8000     // measure only: the rectangle's bottom is set, nothing drawn
+#define WINDOW_TEXT_PREFIXES 0x4000    // while measuring, & still marks a prefix
+#define WINDOW_TEXT_ALIGN_MASK 0x0027  // the caller's alignment bits kept while measuring
 
 #define ORVANE_LIBRARY_VERSION 0x30118
 

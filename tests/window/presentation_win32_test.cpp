@@ -45,8 +45,9 @@ TEST_F(Presentation, CopiesOnlyTheDirtyAreasAndEmptiesTheList) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         for (const RECT& r : s.marked) AddDirtyRect(window, &r);
-        for (const RECT& r : s.marked) shownSoFar.push_back({std::min(r.left, r.right), std::min(r.top, r.bottom),
-                                                            std::max(r.left, r.right), std::max(r.top, r.bottom)});
+        for (const RECT& r : s.marked)
+            shownSoFar.push_back({std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                                  std::max(r.top, r.bottom)});
         PresentWindow(window);
         EXPECT_EQ(GetDirtyList(window)->count, 0);
         ExpectShown(ReadWindow(window->window, kWidth, kHeight), pattern, shownSoFar);
@@ -93,8 +94,7 @@ TEST_F(Presentation, StretchingShowsTheWholeSurfaceEveryTime) {
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 if (shown(x, y) != pattern(x / 2, y / 2) && ++wrong <= 5)
-                    ADD_FAILURE() << x << "," << y << ": " << Hex(shown(x, y)) << " not "
-                                  << Hex(pattern(x / 2, y / 2));
+                    ADD_FAILURE() << x << "," << y << ": " << Hex(shown(x, y)) << " not " << Hex(pattern(x / 2, y / 2));
         EXPECT_EQ(wrong, 0);
     }
 
@@ -182,8 +182,8 @@ TEST_F(Presentation, AttachedWindowsKeepNoListAndShowWhenStretched) {
                 for (int dx = 0; dx < 2; ++dx) {
                     OrvColour p = pattern(2 * x + dx, 2 * y + dy);
                     matches = matches || (abs(int(c & 0xFF) - int(p & 0xFF)) <= 1 &&
-                                    abs(int((c >> 8) & 0xFF) - int((p >> 8) & 0xFF)) <= 1 &&
-                                    abs(int(c >> 16) - int(p >> 16)) <= 1);
+                                          abs(int((c >> 8) & 0xFF) - int((p >> 8) & 0xFF)) <= 1 &&
+                                          abs(int(c >> 16) - int(p >> 16)) <= 1);
                 }
             if (!matches && ++wrong <= 5) ADD_FAILURE() << x << "," << y << ": " << Hex(c);
         }

@@ -68,7 +68,8 @@ protected:
                 changed.Add(x, y);
                 bool inside = false;
                 for (int i = 0; i < list->count; ++i) inside = inside || Inside(list->rects[i], x, y);
-                if (!inside && ++unmarked <= 5 && c.marks) ADD_FAILURE() << "pixel " << x << "," << y << " changed, not marked";
+                if (!inside && ++unmarked <= 5 && c.marks)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " changed, not marked";
             }
         if (c.marks) {
             EXPECT_EQ(unmarked, 0) << "changed " << changed.Show() << ", marked " << marked.Show();
@@ -103,26 +104,60 @@ TEST_F(WindowDrawing, EachCallMarksWhatItTouched) {
     };
     HBRUSH brush = CreateSolidBrush(RGB(0, 90, 0));
     const std::vector<DrawCase> cases = {
-        {"fill, inclusive edges", nullptr, [](WindowContext* w) { FillWindowRect(w, 10, 12, 30, 20, 0x0000FF); },
-         true, true, {10, 12, 31, 21}},
-        {"fill through the surface origin", origin,
-         [](WindowContext* w) { FillWindowRect(w, 10, 12, 30, 20, 0x0000FF); }, true, true, {2, 8, 23, 17}},
-        {"fill one pixel", nullptr, [](WindowContext* w) { FillWindowRect(w, 0, 0, 0, 0, 0x0000FF); }, true, true,
+        {"fill, inclusive edges",
+         nullptr,
+         [](WindowContext* w) { FillWindowRect(w, 10, 12, 30, 20, 0x0000FF); },
+         true,
+         true,
+         {10, 12, 31, 21}},
+        {"fill through the surface origin",
+         origin,
+         [](WindowContext* w) { FillWindowRect(w, 10, 12, 30, 20, 0x0000FF); },
+         true,
+         true,
+         {2, 8, 23, 17}},
+        {"fill one pixel",
+         nullptr,
+         [](WindowContext* w) { FillWindowRect(w, 0, 0, 0, 0, 0x0000FF); },
+         true,
+         true,
          {0, 0, 1, 1}},
-        {"fill past the surface", nullptr, [](WindowContext* w) { FillWindowRect(w, 80, 60, 300, 200, 0x00FF00); },
-         true, false, {80, 60, 301, 201}},
-        {"brush fill", nullptr, [&](WindowContext* w) { FillWindowRectBrush(w, 5, 5, 25, 15, brush); }, true, true,
+        {"fill past the surface",
+         nullptr,
+         [](WindowContext* w) { FillWindowRect(w, 80, 60, 300, 200, 0x00FF00); },
+         true,
+         false,
+         {80, 60, 301, 201}},
+        {"brush fill",
+         nullptr,
+         [&](WindowContext* w) { FillWindowRectBrush(w, 5, 5, 25, 15, brush); },
+         true,
+         true,
          {5, 5, 25, 15}},
-        {"brush fill through the surface origin", origin,
-         [&](WindowContext* w) { FillWindowRectBrush(w, 12, 5, 25, 15, brush); }, true, true, {4, 1, 17, 11}},
-        {"outline, one-pixel pen", pen(1), [](WindowContext* w) {
+        {"brush fill through the surface origin",
+         origin,
+         [&](WindowContext* w) { FillWindowRectBrush(w, 12, 5, 25, 15, brush); },
+         true,
+         true,
+         {4, 1, 17, 11}},
+        {"outline, one-pixel pen",
+         pen(1),
+         [](WindowContext* w) {
              RECT r = {10, 10, 40, 30};
              EXPECT_EQ(DrawWindowRect(w, &r), 1);
-         }, true, true, {10, 10, 40, 30}},
-        {"outline, pen of width 0", pen(0), [](WindowContext* w) {
+         },
+         true,
+         true,
+         {10, 10, 40, 30}},
+        {"outline, pen of width 0",
+         pen(0),
+         [](WindowContext* w) {
              RECT r = {10, 10, 40, 30};
              DrawWindowRect(w, &r);
-         }, true, true, {10, 10, 40, 30}},
+         },
+         true,
+         true,
+         {10, 10, 40, 30}},
         {"outline before any pen",
          [](WindowContext* w, cSurfaceObject*) {
              DeleteObject(w->pen);
@@ -133,19 +168,33 @@ TEST_F(WindowDrawing, EachCallMarksWhatItTouched) {
              RECT r = {10, 10, 40, 30};
              DrawWindowRect(w, &r);
          },
-         true, true, {10, 10, 40, 30}},
-        {"outline, wide pen", pen(5), [](WindowContext* w) {
+         true,
+         true,
+         {10, 10, 40, 30}},
+        {"outline, wide pen", pen(5),
+         [](WindowContext* w) {
              RECT r = {20, 20, 60, 50};
              DrawWindowRect(w, &r);
-         }, true, false, Unchecked()},
-        {"outline, dashed pen", pen(1, PS_DASH), [](WindowContext* w) {
+         },
+         true, false, Unchecked()},
+        {"outline, dashed pen",
+         pen(1, PS_DASH),
+         [](WindowContext* w) {
              RECT r = {3, 3, 70, 50};
              DrawWindowRect(w, &r);
-         }, true, true, {3, 3, 70, 50}},
-        {"outline through the surface origin", origin, [](WindowContext* w) {
+         },
+         true,
+         true,
+         {3, 3, 70, 50}},
+        {"outline through the surface origin",
+         origin,
+         [](WindowContext* w) {
              RECT r = {10, 10, 40, 30};
              DrawWindowRect(w, &r);
-         }, true, true, {2, 6, 32, 26}},
+         },
+         true,
+         true,
+         {2, 6, 32, 26}},
         {"focus rectangle",
          [](WindowContext* w, cSurfaceObject*) {
              SetPen(w, 0, PS_SOLID, 1);
@@ -155,56 +204,102 @@ TEST_F(WindowDrawing, EachCallMarksWhatItTouched) {
              RECT r = {10, 10, 40, 30};
              DrawWindowRect(w, &r);
          },
-         true, false, {10, 10, 40, 30}},
-        {"outline, inclusive int16 edges", pen(1), [](WindowContext* w) {
+         true,
+         false,
+         {10, 10, 40, 30}},
+        {"outline, inclusive int16 edges",
+         pen(1),
+         [](WindowContext* w) {
              const int16_t r[4] = {10, 10, 39, 29};
              EXPECT_EQ(DrawWindowRectInclusive(w, r), 1);
-         }, true, true, {10, 10, 40, 30}},
-        {"closed polyline", pen(1), [&](WindowContext* w) { DrawPolyline(w, triangle, 3); }, true, true,
+         },
+         true,
+         true,
+         {10, 10, 40, 30}},
+        {"closed polyline",
+         pen(1),
+         [&](WindowContext* w) { DrawPolyline(w, triangle, 3); },
+         true,
+         true,
          {10, 10, 61, 51}},
-        {"open polyline", pen(1), [&](WindowContext* w) { DrawPolyline(w, zigzag, 3); }, true, false,
-         {5, 40, 51, 63}},
+        {"open polyline", pen(1), [&](WindowContext* w) { DrawPolyline(w, zigzag, 3); }, true, false, {5, 40, 51, 63}},
         {"wide polyline", pen(6), [&](WindowContext* w) { DrawPolyline(w, zigzag, 3); }, true, false, Unchecked()},
-        {"polyline through the surface origin", [&](WindowContext* w, cSurfaceObject* s) {
+        {"polyline through the surface origin",
+         [&](WindowContext* w, cSurfaceObject* s) {
              SetPen(w, 0, PS_SOLID, 1);
              s->SetOrigin(8, 4);
-         }, [&](WindowContext* w) { DrawPolyline(w, triangle, 3); }, true, true, {2, 6, 53, 47}},
-        {"polyline of no segment", pen(1), [&](WindowContext* w) { DrawPolyline(w, triangle, 0); }, false, true,
+         },
+         [&](WindowContext* w) { DrawPolyline(w, triangle, 3); },
+         true,
+         true,
+         {2, 6, 53, 47}},
+        {"polyline of no segment",
+         pen(1),
+         [&](WindowContext* w) { DrawPolyline(w, triangle, 0); },
+         false,
+         true,
          {0, 0, 0, 0}},
-        {"text", pen(1), [](WindowContext* w) {
+        {"text",
+         pen(1),
+         [](WindowContext* w) {
              RECT r = {4, 4, 90, 30};
              EXPECT_GT(DrawWindowText(w, nullptr, &r, kText, -1, DT_LEFT | DT_TOP), 0);
-         }, true, false, {4, 4, 90, 30}},
-        {"UTF-16 text", pen(1), [](WindowContext* w) {
+         },
+         true,
+         false,
+         {4, 4, 90, 30}},
+        {"UTF-16 text",
+         pen(1),
+         [](WindowContext* w) {
              RECT r = {20, 30, 80, 60};
              EXPECT_GT(DrawWindowTextW(w, nullptr, &r, kWide, 4, DT_CENTER), 0);
-         }, true, false, {20, 30, 80, 60}},
-        {"text through the surface origin", [](WindowContext* w, cSurfaceObject* s) {
+         },
+         true,
+         false,
+         {20, 30, 80, 60}},
+        {"text through the surface origin",
+         [](WindowContext* w, cSurfaceObject* s) {
              SetPen(w, 0, PS_SOLID, 1);
              s->SetOrigin(8, 4);
-         }, [](WindowContext* w) {
+         },
+         [](WindowContext* w) {
              RECT r = {12, 8, 90, 30};
              DrawWindowText(w, nullptr, &r, kText, -1, 0);
-         }, true, false, {4, 4, 82, 26}},
-        {"measuring text", pen(1), [](WindowContext* w) {
+         },
+         true,
+         false,
+         {4, 4, 82, 26}},
+        {"measuring text",
+         pen(1),
+         [](WindowContext* w) {
              RECT r = {4, 4, 40, 5};
-             const int height = DrawWindowText(w, nullptr, &r, "several words to break", -1,
-                                               WINDOW_TEXT_MEASURE | DT_CENTER);
+             const int height =
+                 DrawWindowText(w, nullptr, &r, "several words to break", -1, WINDOW_TEXT_MEASURE | DT_CENTER);
              EXPECT_GT(height, 0);
              EXPECT_EQ(r.right, 40) << "the right edge is kept";
              EXPECT_GT(r.bottom, 5 + height / 2) << "the text is broken into lines";
-         }, false, true, {0, 0, 0, 0}},
+         },
+         false,
+         true,
+         {0, 0, 0, 0}},
         {"block move marks nothing",
          [](WindowContext*, cSurfaceObject* s) { FillPattern(s); },
-         [](WindowContext* w) { EXPECT_EQ(MoveWorkRect(w, 0, 0, 20, 20, 30, 30), 1); }, true, false, {0, 0, 0, 0},
+         [](WindowContext* w) { EXPECT_EQ(MoveWorkRect(w, 0, 0, 20, 20, 30, 30), 1); },
+         true,
+         false,
+         {0, 0, 0, 0},
          false},
         {"fill within the work clip",
          [](WindowContext* w, cSurfaceObject*) { SetWorkClip(w, 20, 10, 50, 40); },
-         [](WindowContext* w) { FillWindowRect(w, 0, 0, kWidth - 1, kHeight - 1, 0xFF0000); }, true, false,
+         [](WindowContext* w) { FillWindowRect(w, 0, 0, kWidth - 1, kHeight - 1, 0xFF0000); },
+         true,
+         false,
          {0, 0, kWidth, kHeight}},
         {"brush fill within the work clip",
          [](WindowContext* w, cSurfaceObject*) { SetWorkClip(w, 20, 10, 50, 40); },
-         [&](WindowContext* w) { FillWindowRectBrush(w, 0, 0, kWidth, kHeight, brush); }, true, false,
+         [&](WindowContext* w) { FillWindowRectBrush(w, 0, 0, kWidth, kHeight, brush); },
+         true,
+         false,
          {0, 0, kWidth, kHeight}},
     };
     for (bool containment : {false, true})
