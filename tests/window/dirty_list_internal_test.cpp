@@ -207,10 +207,12 @@ TEST(DirtyList, RandomMarkingMatchesTheModelAndLosesNoPixel) {
                     for (int p = 0; p < kGrid * kGrid; ++p)
                         ASSERT_TRUE(!need[p] || have[p]) << "pixel " << p % kGrid << "," << p / kGrid << " lost";
                 }
-                if (!containment)
+                if (!containment) {
                     for (size_t i = 0; i < got.size(); ++i)
-                        for (size_t j = i + 1; j < got.size(); ++j)
+                        for (size_t j = i + 1; j < got.size(); ++j) {
                             ASSERT_FALSE(Model::Overlap(got[i], got[j])) << Show(got[i]) << Show(got[j]);
+                        }
+                }
                 if (random() % 400 == 0) {
                     ClearDirtyRects(&w.window);
                     model.rects.clear();
