@@ -211,6 +211,9 @@ TEST_F(Presentation, WaitingForTheBlankStillPresentsAndStoresTheTime) {
 }
 
 TEST_F(Presentation, CopyingTheWholeSurfaceToTheScreen) {
+    // The screen is shared with the other tests' windows: stay clear of where they open.
+    SetWindowPos(window->window, HWND_TOPMOST, 900, 680, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    PumpMessages();
     cSurfaceObject* work = Attach(window, kWidth, kHeight);
     FillPattern(work);
     const Pixels pattern = ReadSurface(work);
