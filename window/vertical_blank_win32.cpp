@@ -2,8 +2,10 @@
 // used only to wait for the blank, so it asks for no exclusive access and no window.
 #include <windows.h>
 #include <ddraw.h>
+#include <mmsystem.h>
 
 #include "window/vertical_blank.h"
+#include "window/vertical_blank_wait.h"
 
 namespace orv {
 
@@ -19,6 +21,42 @@ bool MakeVerticalBlankObject(AppContext* app) {
     first->Release();
     app->directDraw = fourth;
     return fourth != nullptr;
+}
+
+namespace {
+
+class DirectDrawBeam final : public BeamClock {
+public:
+    explicit DirectDrawBeam(IDirectDraw4* dd) : dd_(dd) {}
+    uint32_t NowMs() override { return timeGetTime(); }
+    void SleepMs(uint32_t ms) override { Sleep(ms); }
+    PollResult PollScanLine(int* line) override {
+        DWORD value = 0;
+        HRESULT hr = dd_->GetScanLine(&value);
+        if (hr == DDERR_VERTICALBLANKINPROGRESS) return kInBlank;
+        if (FAILED(hr)) return kFailed;
+        *line = static_cast<int>(value);
+        return kLine;
+    }
+    void WaitForBlankStart() override { dd_->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr); }
+
+private:
+    IDirectDraw4* dd_;
+};
+
+}  // namespace
+
+uint32_t WaitBeforePresent(AppContext* app, HWND window, uint32_t lastPresentMs) {
+    auto* dd = app ? static_cast<IDirectDraw4*>(app->directDraw) : nullptr;
+    if (!dd) return timeGetTime();
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    int target = frame.bottom;
+    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (target > screenHeight) target = screenHeight;
+    if (target < 0) target = 0;
+    DirectDrawBeam beam(dd);
+    return WaitForBeam(beam, target, lastPresentMs);
 }
 
 }  // namespace orv

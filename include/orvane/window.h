@@ -140,6 +140,21 @@ struct WindowParams {
 #define WINDOW_OPTION_GET_DISPLAY_FLAGS 9
 #define WINDOW_OPTION_SET_DISPLAY_FLAGS 10
 
+// The dirty-rectangle list of a window of kind 1 (8212 bytes): the areas of the work surface
+// drawn since the last presentation, in work-surface pixels (the window's client coordinates),
+// right and bottom exclusive. Callers may read it through GetDirtyList; the library keeps count
+// within 0..DIRTY_LIST_CAPACITY.
+#define DIRTY_LIST_CAPACITY 513
+struct DirtyList {
+    int32_t count;
+    RECT rects[DIRTY_LIST_CAPACITY];
+};
+
+// DrawWindowText flags beyond the DT_ format bits.
+#define WINDOW_TEXT_MEASURE 0x8000     // measure only: the rectangle's bottom is set, nothing drawn
+#define WINDOW_TEXT_PREFIXES 0x4000    // while measuring, & still marks a prefix
+#define WINDOW_TEXT_ALIGN_MASK 0x0027  // the caller's alignment bits kept while measuring
+
 #define ORVANE_LIBRARY_VERSION 0x30118
 
 ORVANE_EXTERN_C {
@@ -179,6 +194,100 @@ ORVANE_EXTERN_C {
     ORVANE_API HPALETTE ORVANE_CDECL CreateDIBPalette(const BITMAPINFO* bitmap);
     ORVANE_API int ORVANE_CDECL UseSystemPalette(AppContext * app, HPALETTE palette);
     ORVANE_API int ORVANE_CDECL ReplaceAppPalette(AppContext * app, HPALETTE palette, PaletteObject * record);
+
+    // ---- dirty rectangles, presentation and window drawing
+    // Window-level drawing takes logical coordinates of the work surface (its origin applies);
+    // what a call marks in the dirty list is the same area in work-surface pixels.
+
+    // Empties the window's dirty list (count 0). Nothing for a null window or one without a list.
+    ORVANE_API void ORVANE_CDECL ClearDirtyRects(WindowContext * context);
+    // Marks an area of the work surface for the next PresentWindow. rect: left, top, right, bottom
+    // in work-surface pixels, right and bottom exclusive; reversed edges are swapped; an empty
+    // area is ignored. Null rect marks the whole work area (the list becomes that one rectangle).
+    // Overlapping rectangles are merged into their union (window flag WINDOW_FLAG_CONTAIN_DIRTY
+    // instead only drops rectangles contained in another); when all 513 entries are in use the
+    // first entry grows to cover the new one. Nothing for a null window, a window without a list
+    // (not of kind 1) or an application drawing through a display driver.
+    ORVANE_API void ORVANE_CDECL AddDirtyRect(WindowContext * context, const RECT* rect);
+    // AddDirtyRect with the four edges given one by one.
+    ORVANE_API void ORVANE_CDECL AddDirtyRectCoords(WindowContext * context, int left, int top, int right, int bottom);
+    // The window's dirty list (see DirtyList), or null for a null window or one without a list.
+    ORVANE_API DirtyList* ORVANE_CDECL GetDirtyList(WindowContext * context);
+    // Shows the frame: copies every dirty rectangle, clipped to the client area, from the work
+    // surface to the same place in the window and empties the list. With WINDOW_FLAG_STRETCH and
+    // a client area of another size than the work surface, stretches the whole work surface over
+    // the whole client area instead and leaves the whole work area marked. With display flag
+    // DISPLAY_FLAG_VBLANK, first waits (at most about 40 ms) until the display has drawn past the
+    // window's bottom edge, and keeps presentations at least 5 ms apart. A work surface of a
+    // display driver presents itself (the list is emptied). Windows wrapped with
+    // AttachWindowContext have no device context of their own: one is taken for the copy and given
+    // back. Nothing while presentation is suspended (EnablePresentation), for a null window or
+    // without a work surface. A work surface must be a bitmap with a device context (a DIB-section
+    // surface) or a driver surface for its pixels to reach the window.
+    ORVANE_API void ORVANE_CDECL PresentWindow(WindowContext * context);
+    // enable non-zero resumes presentation, 0 suspends it (display flag DISPLAY_FLAG_SUSPENDED);
+    // the dirty list keeps filling while suspended. Returns the window (null for null).
+    ORVANE_API WindowContext* ORVANE_CDECL EnablePresentation(WindowContext * context, int enable);
+    // Copies the whole work surface straight onto the screen where the window's client area lies,
+    // through the screen's device context (what covers the window is drawn over). Leaves the
+    // dirty list alone. Nothing for a null window or without a work surface.
+    ORVANE_API void ORVANE_CDECL CopyWorkToScreen(WindowContext * context);
+    // The background colour of GDI drawing (used by DrawPolyline), a colour value; its palette
+    // index in the application's format is kept beside it (0xFFFF in formats without a palette).
+    ORVANE_API void ORVANE_CDECL SetBackColour(WindowContext * context, OrvColour colour);
+    // The pen of GDI drawing: colour (a colour value), GDI pen style (PS_SOLID, PS_DASH ...), width
+    // in pixels (0 draws one-pixel lines). Makes the GDI pen, deleting the one it replaces; the
+    // window deletes its last pen when it is destroyed.
+    ORVANE_API void ORVANE_CDECL SetPen(WindowContext * context, OrvColour colour, int style, int width);
+    // The GDI background mode of window drawing: OPAQUE (2, the default) or TRANSPARENT (1).
+    ORVANE_API void ORVANE_CDECL SetBackMode(WindowContext * context, int mode);
+    // Draws text into rectangle (logical coordinates, right and bottom exclusive) of the work
+    // surface in the pen colour with font (null: the context's font); count characters (-1: up to
+    // the terminating zero); flags are the DT_ format flags, and marks the rectangle. With
+    // WINDOW_TEXT_MEASURE, measures instead: the format becomes the alignment bits of flags plus
+    // DT_WORDBREAK, DT_EXPANDTABS, DT_CALCRECT and (unless WINDOW_TEXT_PREFIXES) DT_NOPREFIX;
+    // rectangle->bottom receives the height the text needs, its right edge stays, nothing is
+    // marked. Returns the text height as DrawTextEx gives it, 0 on failure or without a work surface.
+    ORVANE_API int ORVANE_CDECL DrawWindowText(WindowContext * context, HFONT font, RECT * rectangle, const char* text,
+                                               int count, UINT flags);
+    // DrawWindowText with UTF-16 text.
+    ORVANE_API int ORVANE_CDECL DrawWindowTextW(WindowContext * context, HFONT font, RECT * rectangle,
+                                                const OrvChar16* text, int count, UINT flags);
+    // Fills left, top, right, bottom (logical, right and bottom exclusive) of the work surface
+    // with a GDI brush through its device context, within the work surface's clip rectangle, and
+    // marks it. Nothing without a work surface, brush or device context.
+    ORVANE_API void ORVANE_CDECL FillWindowRectBrush(WindowContext * context, int left, int top, int right, int bottom,
+                                                     HBRUSH brush);
+    // Fills left, top to right, bottom (logical, all four inclusive) of the work surface with
+    // colour (a colour value) and marks it.
+    ORVANE_API void ORVANE_CDECL FillWindowRect(WindowContext * context, int left, int top, int right, int bottom,
+                                                OrvColour colour);
+    // DrawWindowRect for four int16 edges, right and bottom inclusive.
+    ORVANE_API int ORVANE_CDECL DrawWindowRectInclusive(WindowContext * context, const int16_t* rectangle);
+    // Draws the outline of rectangle (logical, right and bottom exclusive) on the work surface
+    // with the window's pen (SetPen; a one-pixel black pen before the first SetPen), or as a
+    // focus rectangle when the raster operation is R2_XORPEN and the pen is one pixel wide, and
+    // marks what the pen can reach. A display driver's surface draws it itself. Returns 1, or 0
+    // without a work surface, rectangle or device context.
+    ORVANE_API int ORVANE_CDECL DrawWindowRect(WindowContext * context, const RECT* rectangle);
+    // Draws count connected segments through count + 1 points (logical) on the work surface with
+    // the window's pen, background mode, raster operation and background colour, and marks their
+    // bounding box widened by the pen. Nothing for count below 1 or null points.
+    ORVANE_API void ORVANE_CDECL DrawPolyline(WindowContext * context, const POINT* points, int count);
+    // The work surface's MoveRect (pixel coordinates: destination x, y, source x, y, width,
+    // height); nothing is marked. Returns its result, 0 without a work surface.
+    ORVANE_API int ORVANE_CDECL MoveWorkRect(WindowContext * context, int destX, int destY, int srcX, int srcY,
+                                             int width, int height);
+    // Sets the work surface's clip rectangle to left, top, right, bottom (logical, right and bottom
+    // exclusive), limited to the surface.
+    ORVANE_API void ORVANE_CDECL SetWorkClip(WindowContext * context, int left, int top, int right, int bottom);
+    // The work surface's device context for GDI drawing (its origin as window origin), or null;
+    // give it back with ReleaseWorkDC. What is drawn is not marked: call AddDirtyRect.
+    ORVANE_API HDC ORVANE_CDECL GetWorkDC(WindowContext * context);
+    ORVANE_API void ORVANE_CDECL ReleaseWorkDC(WindowContext * context, HDC dc);
+    // Tells a display driver's work surface that it now belongs to this window (a driver
+    // operation; the library's own surfaces ignore it).
+    ORVANE_API void ORVANE_CDECL NotifyWorkSurfaceDriver(WindowContext * context);
 }
 
 #ifdef __cplusplus
@@ -206,4 +315,5 @@ static_assert(sizeof(WindowContext) == 214, "WindowContext layout");
 static_assert(offsetof(WindowParams, parent) == 16 && offsetof(WindowParams, title) == 40, "WindowParams layout");
 static_assert(offsetof(WindowParams, workWidth) == 52 && offsetof(WindowParams, kind) == 68, "WindowParams layout");
 static_assert(sizeof(WindowParams) == 80, "WindowParams layout");
+static_assert(sizeof(DirtyList) == 8212 && offsetof(DirtyList, rects) == 4, "DirtyList layout");
 #endif

@@ -150,6 +150,8 @@ void Replace(int slot, F function) {
     g_table[slot] = reinterpret_cast<void*>(function);
 }
 
+void PreparePresentSlots();
+
 void PrepareTable() {
     if (g_tableReady) return;
     memcpy(g_table, g_base.table, sizeof g_table);
@@ -158,6 +160,7 @@ void PrepareTable() {
     Replace(15, GetType);
     Replace(94, CopyFromDriver);
     g_tableReady = true;
+    PreparePresentSlots();
 }
 
 // The file name this driver was loaded as.
@@ -177,6 +180,37 @@ void Count(const char* what) {
     GetEnvironmentVariableA(variable, value, sizeof value);
     snprintf(value, sizeof value, "%d", atoi(value) + 1);
     SetEnvironmentVariableA(variable, value);
+}
+
+// The presentation operations, each leaving a letter in the process environment
+// ("StandIn.<file name>.calls") so that tests can see what was called and in which order:
+// V the vertical-blank wait, P the frame's presentation, N the window notification.
+void Log(char letter) {
+    char variable[MAX_PATH + 32], value[256] = "";
+    snprintf(variable, sizeof variable, "StandIn.%s.calls", ModuleName());
+    GetEnvironmentVariableA(variable, value, sizeof value);
+    size_t n = strlen(value);
+    if (n + 1 < sizeof value) {
+        value[n] = letter;
+        value[n + 1] = 0;
+    }
+    SetEnvironmentVariableA(variable, value);
+}
+
+int THISCALL WaitForVerticalBlank(cSurfaceImplementation*) {
+    Log('V');
+    return 1;
+}
+int THISCALL PresentFrame(cSurfaceImplementation*) {
+    Log('P');
+    return 1;
+}
+void THISCALL WindowChanged(cSurfaceImplementation*) { Log('N'); }
+
+void PreparePresentSlots() {
+    Replace(77, WaitForVerticalBlank);  // DriverReserved8
+    Replace(78, PresentFrame);          // DriverReserved9
+    Replace(83, WindowChanged);         // DriverReserved14
 }
 
 }  // namespace
