@@ -158,3 +158,56 @@ TEST_F(SpritePool, RandomCreateAndDestroyFollowTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace spritetest;
+
+uint32_t ORVANE_CDECL CountDestroyed(Sprite* s, int message, uint32_t) {
+    if (message == SPRITE_MSG_DESTROY) ++*reinterpret_cast<int*>(static_cast<uintptr_t>(s->userData));
+    return 0;
+}
+
+class SpritePoolOption : public SpriteWindow {
+protected:
+    Sprite* Owned() {
+        return CreateOwnerDrawnSprite(&window, 0, 0, 4, 4, 0, 0, 0, 0,
+                                      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&destroyed)), CountDestroyed);
+    }
+    // The record is packed: its pointers are read by value.
+    void* Pool() { return window.spritePool; }
+    int destroyed = 0;
+};
+
+TEST_F(SpritePoolOption, NewPoolDestroysTheSpritesLeft) {
+    for (int i = 0; i < 5; ++i) ASSERT_NE(Owned(), nullptr);
+    ASSERT_EQ(ReplacePool(&window, 3), 1);
+    EXPECT_EQ(destroyed, 5);
+    EXPECT_NE(Pool(), nullptr);
+    EXPECT_EQ(Head()->first, nullptr);
+    EXPECT_TRUE(Owned() && Owned());
+    EXPECT_EQ(Owned(), nullptr);  // three slots hold two sprites
+}
+
+TEST_F(SpritePoolOption, RefusedCountsKeepTheOldPool) {
+    Sprite* s = Owned();
+    void* pool = window.spritePool;
+    for (int slots : {-1, -192, 0x7FFFFFFF, 0x00B00000}) {
+        EXPECT_EQ(ReplacePool(&window, slots), 0) << slots;
+        EXPECT_EQ(Pool(), pool);
+    }
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(List(), std::vector<Sprite*>{s});
+    EXPECT_EQ(ReplacePool(nullptr, 4), 0);
+}
+
+TEST_F(SpritePoolOption, FreeingThePoolDestroysItsSprites) {
+    for (int i = 0; i < 3; ++i) ASSERT_NE(Owned(), nullptr);
+    FreePool(&window);
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(Pool(), nullptr);
+    EXPECT_EQ(Owned(), nullptr);  // no pool, no sprites
+    EXPECT_EQ(DestroyAllSprites(&window), nullptr);
+}
+
+}  // namespace
