@@ -56,7 +56,9 @@ protected:
             ASSERT_EQ(list[i]->layerKey, m[i].key) << "place " << i;
             ASSERT_EQ(list[i]->order, m[i].order) << "place " << i;
             ASSERT_EQ(GetSpriteLayer(&window, list[i]), m[i].key / 2);
-            if (i) ASSERT_FALSE(IsSpriteBehind(&window, list[i], list[i - 1])) << "unsorted at " << i;
+            if (i) {
+                ASSERT_FALSE(IsSpriteBehind(&window, list[i], list[i - 1])) << "unsorted at " << i;
+            }
         }
     }
 

@@ -62,7 +62,9 @@ protected:
             ASSERT_EQ(static_cast<size_t>(s->overlaps.count), listed.size()) << "a neighbour listed twice";
             ASSERT_EQ(listed, pairs[s]) << "neighbours of sprite " << s->userData;
             ASSERT_EQ(s->flags & SPRITE_SCRATCH, 0u);
-            if (s != exempt) ASSERT_EQ(s->flags, expected.at(s)) << "flags of sprite " << s->userData;
+            if (s != exempt) {
+                ASSERT_EQ(s->flags, expected.at(s)) << "flags of sprite " << s->userData;
+            }
         }
     }
 
