@@ -13,8 +13,6 @@
 struct WindowContext;
 class cSurfaceImplementation;
 
-#ifdef __cplusplus
-
 // A count and storage for the count rounded up to a multiple of 16 values (null while empty).
 // Zero-filled memory is an empty array; nothing needs constructing.
 class ORVANE_API PointerArray {
@@ -52,13 +50,6 @@ public:
     int32_t count;
     void** storage;
 };
-
-#else
-typedef struct PointerArray {
-    int32_t count;
-    void** storage;
-} PointerArray;
-#endif
 
 // The geometry of a sprite, kept twice: as displayed and as the modifying calls left it.
 typedef struct SpriteGeometry {
