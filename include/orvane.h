@@ -14,6 +14,7 @@
 #include "orvane/fills.h"
 #include "orvane/banks.h"
 #include "orvane/window.h"
+#include "orvane/sprites.h"
 #include "orvane/masks.h"
 #include "orvane/filters.h"
 #include "orvane/rotation.h"

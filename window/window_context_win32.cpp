@@ -110,12 +110,14 @@ WindowContext* Create(AppContext* app, const WindowParams* params, bool wide) {
     c->app = app;
     c->modeWord = app->modeWord;
     if (p.kind == WINDOW_KIND_SPRITES) c->dirtyList = calloc(1, sizeof(DirtyList));
-    c->spritePool = calloc(1, p.kind == WINDOW_KIND_SPRITES ? sprites::SpritePoolBytes(sprites::kWindowSpriteSlots)
-                                                                : sprites::kEmptySpritePoolBytes);
+    const size_t poolBytes = p.kind == WINDOW_KIND_SPRITES ? sprites::SpritePoolBytes(sprites::kWindowSpriteSlots)
+                                                           : sprites::kEmptySpritePoolBytes;
+    c->spritePool = calloc(1, poolBytes);
     if ((p.kind == WINDOW_KIND_SPRITES && !c->dirtyList) || !c->spritePool) {
         ReleaseWindowContext(c);
         return Code(2);
     }
+    sprites::InitSpritePool(c->spritePool, poolBytes);
     InitDrawingState(c, app, p);
     c->windowFlags = static_cast<uint16_t>(p.windowFlags | WINDOW_FLAG_OWN_DC | (wide ? WINDOW_FLAG_UNICODE : 0));
 

@@ -1,5 +1,6 @@
 // Reading and setting the simple fields of a window context.
 #include "orvane/window.h"
+#include "sprites/sprite_lifecycle.h"
 #include "window/vertical_blank.h"
 
 extern "C" int ORVANE_CDECL GetWindowFlags(WindowContext* c) { return c ? c->windowFlags : 0; }
@@ -23,9 +24,11 @@ extern "C" int ORVANE_CDECL GetWorkRect(WindowContext* c, RECT* rect) {
     return 1;
 }
 
-extern "C" int ORVANE_CDECL SetWindowOption(WindowContext* c, int operation, int value, int) {
+extern "C" int ORVANE_CDECL SetWindowOption(WindowContext* c, int operation, int value, int count) {
     if (!c) return 0;
     switch (operation) {
+        case WINDOW_OPTION_SPRITE_POOL:
+            return orv::sprites::ReplaceSpritePool(c, count);
         case WINDOW_OPTION_SET_APP_FLAGS:
             if (c->app) c->app->flags = static_cast<uint16_t>(value);
             return 1;
@@ -42,6 +45,6 @@ extern "C" int ORVANE_CDECL SetWindowOption(WindowContext* c, int operation, int
             }
             return 1;
         default:
-            return 1;  // the sprite pool option belongs to the sprite code
+            return 1;
     }
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <stdlib.h>
 
+#include "sprites/sprite_lifecycle.h"
 #include "window/window_release.h"
 
 namespace orv {
@@ -12,9 +13,10 @@ bool IsRegisteredWindow(AppContext* app, WindowContext* context) {
 
 void ReleaseWindowContext(WindowContext* c) {
     if (!c) return;
-    // The sprite pool, layers, dirty list and plane buffer are plain blocks until their own
-    // owners give them structure; their contents hold nothing further here.
-    free(c->spritePool);
+    // The sprites may hold surfaces and owner routines that must hear of their end.
+    sprites::ReleaseSpritePool(c);
+    // The layers, dirty list and plane buffer are plain blocks until their own owners give them
+    // structure; their contents hold nothing further here.
     free(c->layers);
     if (c->layerSurface) cSurfaceObject::DeleteSurface(c->layerSurface);
     if (c->externalDC && c->externalPalette) SelectPalette(c->externalDC, c->externalPalette, FALSE);

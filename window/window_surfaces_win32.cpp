@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <stdlib.h>
 
+#include "sprites/sprite_lifecycle.h"
 #include "surface/surface_classes.h"
 #include "window/window_release.h"
 
@@ -72,9 +73,7 @@ extern "C" void ORVANE_CDECL DetachSurfaces(WindowContext* c) {
     if (c->background) cSurfaceObject::DeleteSurface(c->background);
     c->background = nullptr;
     c->backgroundImplementation = nullptr;
-    // The pool's sprites hold nothing of their own until the sprite code gives them content.
-    free(c->spritePool);
-    c->spritePool = nullptr;
+    orv::sprites::ReleaseSpritePool(c);
     PutBackExternalPalette(c);
     c->windowFlags &= ~WINDOW_FLAG_WORK_SURFACE;
     c->workAttached = 0;

@@ -173,6 +173,11 @@ ORVANE_EXTERN_C {
     ORVANE_API int ORVANE_CDECL SetWindowFlags(WindowContext * context, int flags);
     ORVANE_API HWND ORVANE_CDECL GetWindowHandle(WindowContext * context);
     ORVANE_API HWND ORVANE_CDECL GetMDIClient(WindowContext * context);
+    // WINDOW_OPTION_SPRITE_POOL: destroys the window's sprites and gives it a new empty sprite
+    // pool of `count` slots (it holds count - 1 sprites); 1, or 0 (the old pool stays) for a
+    // negative or too large count or when memory runs out. The other WINDOW_OPTION_* operations
+    // read or write the flags named after them (value is the new flags); 1 for the operations that
+    // write and any unknown one.
     ORVANE_API int ORVANE_CDECL SetWindowOption(WindowContext * context, int operation, int value, int count);
     ORVANE_API int ORVANE_CDECL GetWorkRect(WindowContext * context, RECT * rect);
     ORVANE_API int ORVANE_CDECL GetAppPaletteAttribute(AppContext * app);

@@ -1,0 +1,293 @@
+// Sprites: the records a window keeps in its sprite pool, the list that orders them from back to
+// front, and the growable pointer array that holds each sprite's overlapping neighbours.
+//
+// Every change to a sprite is recorded, not drawn: the calls here write the sprite's new state,
+// set change flags and keep, for each sprite, the list of sprites whose rectangles overlap it.
+// The window's redraw passes later repaint exactly what changed.
+#pragma once
+
+#include <stddef.h>
+
+#include "orvane/types.h"
+
+struct WindowContext;
+class cSurfaceImplementation;
+
+// A count and storage for the count rounded up to a multiple of 16 values (null while empty).
+// Zero-filled memory is an empty array; nothing needs constructing.
+class ORVANE_API PointerArray {
+public:
+    // Makes the array empty without freeing anything: for memory that holds no array yet.
+    void PointerArrayInit();
+    // Frees the storage; the count becomes 0.
+    void PointerArrayFree();
+    // The count becomes n (n >= 0). 0 frees the storage. Growing zeroes the new slots; the
+    // storage is reallocated when the rounded capacity changes. Returns 1, or 0 when n is
+    // negative or the storage cannot be reallocated (the array is then unchanged).
+    int PointerArraySetSize(int n);
+    // The value at index, 0 when index is outside 0 .. count - 1.
+    void* PointerArrayGet(int index);
+    // Stores value at index when index lies in 0 .. count - 1; returns value.
+    void* PointerArraySet(int index, void* value);
+    // Stores value at index, first growing the array to index + 1 when index >= count.
+    // Returns 1, or 0 for a negative index or when the array cannot grow.
+    int PointerArraySetGrow(int index, void* value);
+    // Appends value; returns its index, or -1 when the array cannot grow.
+    int PointerArrayAdd(void* value);
+    // The index of the first slot holding value, -1 when absent or the array is empty.
+    int PointerArrayFind(void* value);
+    // Stores 0 at index when index lies in 0 .. count - 1.
+    void PointerArrayClearSlot(int index);
+    // Opens n slots at index (0 <= index <= count, n > 0), moving the values from index on up by
+    // n places, and stores value into each opened slot. Returns 1, or 0 when the arguments are
+    // outside those ranges or the array cannot grow (nothing changes then).
+    int PointerArrayInsert(int index, void* value, int n);
+    // Removes n values from index on (0 <= index < count, n > 0; n is cut to count - index): the
+    // later values move down, the freed slots at the end are zeroed and the count drops by n.
+    // Other arguments do nothing.
+    void PointerArrayRemove(int index, int n);
+
+    int32_t count;
+    void** storage;
+};
+
+// The geometry of a sprite, kept twice: as displayed and as the modifying calls left it.
+typedef struct SpriteGeometry {
+    int32_t x;  // where the hot spot lies, in work-surface pixels
+    int32_t y;
+    int32_t hotSpotX;  // the image's hot spot; 0 with SPRITE_TOP_LEFT
+    int32_t hotSpotY;
+    int32_t width;  // the unscaled image size
+    int32_t height;
+    float xScale;  // 1.0 = unscaled
+    float yScale;
+    float angle;  // degrees, counter-clockwise, 0 <= angle < 360
+    RECT rect;    // the screen rectangle; right and bottom exclusive
+} SpriteGeometry;
+
+// One sprite: a 192-byte slot of its window's sprite pool. The pointer is the sprite's identity;
+// it stays valid until the sprite is destroyed.
+typedef struct Sprite {
+    int32_t blockSize;          // pool bookkeeping: size of this slot in bytes
+    int32_t previousBlockSize;  // pool bookkeeping: size of the slot before it in memory
+    int32_t listNumber;         // 2 for a live sprite
+    struct Sprite* previous;    // the next sprite toward the back, null for the backmost
+    struct Sprite* next;        // the next sprite toward the front, null for the frontmost
+    uint32_t flags;             // SPRITE_* flags
+    uint16_t layerKey;          // layer * 2 + 1, or layer * 2 for a back sprite (SPRITE_BACK)
+    uint16_t reserved;
+    int32_t order;                           // place within the layer key, smaller toward the back
+    SpriteGeometry displayed;                // what is on screen; collision queries read this
+    SpriteGeometry newState;                 // what the next redraw shows
+    RECT savedArea;                          // background saved under the sprite; left and top -1 when none
+    uint32_t image;                          // displayed image handle; the routine of an owner-drawn sprite
+    uint32_t newImage;                       // image handle of the new state; 0 for owner-drawn sprites
+    uint32_t ink;                            // effect word (bits 0-15) | SPRITE_INK_TRANSPARENT | SPRITE_INK_ANTIALIAS
+    uint32_t inkParameter;                   // the effect parameter
+    uint32_t eraseColour;                    // with SPRITE_ERASE_FILL: palette index, or colour on true colour
+    cSurfaceImplementation* saveSurface;     // the sprite's own background copy, or null
+    cSurfaceImplementation* transformCache;  // the image scaled and turned, or null
+    uint32_t userData;
+    PointerArray overlaps;  // the sprites whose rectangles overlap this one
+} Sprite;
+
+#ifdef __cplusplus
+static_assert(sizeof(PointerArray) == 8 && offsetof(PointerArray, storage) == 4, "PointerArray layout");
+static_assert(sizeof(SpriteGeometry) == 52 && offsetof(SpriteGeometry, xScale) == 24 &&
+                  offsetof(SpriteGeometry, angle) == 32 && offsetof(SpriteGeometry, rect) == 36,
+              "SpriteGeometry layout");
+static_assert(offsetof(Sprite, listNumber) == 8 && offsetof(Sprite, previous) == 12 && offsetof(Sprite, next) == 16,
+              "Sprite layout");
+static_assert(offsetof(Sprite, flags) == 20 && offsetof(Sprite, layerKey) == 24 && offsetof(Sprite, order) == 28,
+              "Sprite layout");
+static_assert(offsetof(Sprite, displayed) == 32 && offsetof(Sprite, newState) == 84, "Sprite layout");
+static_assert(offsetof(Sprite, displayed.xScale) == 56 && offsetof(Sprite, displayed.rect) == 68, "Sprite layout");
+static_assert(offsetof(Sprite, savedArea) == 136 && offsetof(Sprite, image) == 152 && offsetof(Sprite, newImage) == 156,
+              "Sprite layout");
+static_assert(offsetof(Sprite, ink) == 160 && offsetof(Sprite, inkParameter) == 164 &&
+                  offsetof(Sprite, eraseColour) == 168,
+              "Sprite layout");
+static_assert(offsetof(Sprite, saveSurface) == 172 && offsetof(Sprite, transformCache) == 176 &&
+                  offsetof(Sprite, userData) == 180 && offsetof(Sprite, overlaps) == 184,
+              "Sprite layout");
+static_assert(sizeof(Sprite) == 192, "Sprite layout");
+#endif
+
+// Sprite flags.
+#define SPRITE_COLLIDABLE 0x1u            // collision queries consider it unless they ask for all sprites
+#define SPRITE_TRANSFORM_STALE 0x2u       // the transform cache must be rebuilt
+#define SPRITE_RETAINED 0x8u              // repainted only when changed (else on every redraw)
+#define SPRITE_HIDE_PENDING 0x10u         // the next erase pass takes it off the screen
+#define SPRITE_DELETE_PENDING 0x20u       // the next erase pass takes it off and frees it
+#define SPRITE_CHANGED 0x40u              // needs repainting
+#define SPRITE_HIDDEN 0x80u               // neither erased nor drawn
+#define SPRITE_COLLIDE_BOX 0x100u         // collides by its rectangle, not its mask
+#define SPRITE_NO_SAVE 0x200u             // no background is saved under it
+#define SPRITE_ERASE_FILL 0x400u          // erased by filling its rectangle with the erase colour
+#define SPRITE_FROZEN 0x800u              // neither erased nor drawn; its area is left alone
+#define SPRITE_NEIGHBOUR_CHANGED 0x1000u  // an overlapping sprite changed: needs repainting
+#define SPRITE_OWNER_DRAWN 0x2000u        // painted by the caller's routine
+#define SPRITE_OWNER_ERASED 0x4000u       // the routine also saves and restores the background
+#define SPRITE_PLATFORM 0x20000u          // platform queries use its platform mask
+#define SPRITE_BACK 0x80000u              // sorts before the other sprites of its layer
+#define SPRITE_SMOOTH_SCALE 0x100000u     // scaled with resampling
+#define SPRITE_SMOOTH_ROTATE 0x200000u    // rotated smoothly
+#define SPRITE_TOP_LEFT 0x400000u         // the position is the top-left corner, not the hot spot
+#define SPRITE_SCRATCH 0x10000000u        // used while overlap lists are updated; never left set
+#define SPRITE_DRIVER 0x20000000u         // drawn through a display driver: no overlap list, no saving
+
+// The ink word beside the effect word of the blits (bits 0-15).
+#define SPRITE_INK_EFFECT_MASK 0xFFFFu
+#define SPRITE_INK_TRANSPARENT 0x10000000u  // transparent blit mode; the ink of a new sprite
+#define SPRITE_INK_ANTIALIAS 0x20000000u    // edge smoothing: the drawing may spill one pixel
+
+// Messages to the routine of an owner-drawn sprite.
+#define SPRITE_MSG_DRAW 0     // paint into the window's work surface (parameter 0)
+#define SPRITE_MSG_RESTORE 1  // restore the background under it (only with SPRITE_OWNER_ERASED)
+#define SPRITE_MSG_SAVE 2     // save the background under it (only with SPRITE_OWNER_ERASED)
+#define SPRITE_MSG_DESTROY 3  // the sprite is being destroyed; the routine is already cleared from it
+#define SPRITE_MSG_MASK 4     // return a CollisionMask* or null (parameter bit 0: the platform mask)
+
+// Operations of SetSpriteState.
+#define SPRITE_STATE_RETAIN 0          // set SPRITE_RETAINED, then as SPRITE_STATE_CHANGED
+#define SPRITE_STATE_CHANGED 1         // mark changed (one sprite: and its neighbours)
+#define SPRITE_STATE_UNRETAIN 2        // clear SPRITE_RETAINED
+#define SPRITE_STATE_THAW 4            // clear SPRITE_FROZEN
+#define SPRITE_STATE_FREEZE 8          // set SPRITE_FROZEN
+#define SPRITE_STATE_CHANGED_FRONT 17  // every sprite: mark changed unless hidden or a back sprite
+#define SPRITE_STATE_AREA 32           // the sprite argument is a RECT*: repaint retained sprites on it
+
+// Options of NextSprite and PreviousSprite.
+#define SPRITE_WALK_BACK 0x1      // the wanted value of SPRITE_BACK
+#define SPRITE_WALK_SAME_KEY 0x2  // only the immediate neighbour, and only in the same layer key
+
+// The routine of an owner-drawn sprite: called with the sprite, a SPRITE_MSG_* message and its
+// parameter; what it returns depends on the message.
+typedef uint32_t(ORVANE_CDECL* SpriteRoutine)(Sprite* sprite, int message, uint32_t parameter);
+
+// Every call takes the window first; the accessors ignore it. A null window or sprite makes a
+// call do nothing and return null or 0, unless its comment says otherwise. Layers are 0 upward
+// (larger in front); positions and rectangles are in work-surface pixels.
+ORVANE_EXTERN_C {
+    // Creation and removal.
+
+    // A sprite showing the image `image` (a handle of the image bank) with its hot spot at
+    // (x, y), or its top-left corner there with SPRITE_TOP_LEFT. It goes into `layer` behind
+    // every sprite of that layer with a larger `order` and in front of the others (creation
+    // order among equal orders). `flags` are SPRITE_* flags; SPRITE_TRANSFORM_STALE,
+    // SPRITE_DELETE_PENDING, SPRITE_NEIGHBOUR_CHANGED, SPRITE_OWNER_DRAWN, SPRITE_OWNER_ERASED and
+    // SPRITE_SMOOTH_ROTATE are dropped, and SPRITE_CHANGED is added. With SPRITE_ERASE_FILL,
+    // `eraseColour` is a colour value, kept as a palette index at 8 bits. A missing image shows
+    // as a 1 x 1 sprite. The new sprite is drawn transparent, unscaled and upright. Returns the
+    // sprite, or null when the pool is full.
+    ORVANE_API Sprite* ORVANE_CDECL CreateSprite(WindowContext * window, int x, int y, uint32_t image, int layer,
+                                                 int order, OrvColour eraseColour, uint32_t flags, uint32_t userData);
+    // A sprite covering (left, top, right, bottom), painted by `routine` (SPRITE_OWNER_DRAWN is
+    // always set; SPRITE_OWNER_ERASED may be asked for). Otherwise as CreateSprite.
+    ORVANE_API Sprite* ORVANE_CDECL CreateOwnerDrawnSprite(WindowContext * window, int left, int top, int right,
+                                                           int bottom, int layer, int order, OrvColour eraseColour,
+                                                           uint32_t flags, uint32_t userData, SpriteRoutine routine);
+    // Marks the sprite for removal: the next erase pass restores what was under it and frees it.
+    // It stops colliding at once. Returns the sprite.
+    ORVANE_API Sprite* ORVANE_CDECL DeleteSprite(WindowContext * window, Sprite * sprite);
+    // Removes and frees the sprite at once, leaving the screen as it is; an owner-drawn sprite's
+    // routine gets SPRITE_MSG_DESTROY. The pointer is invalid afterwards.
+    ORVANE_API void ORVANE_CDECL DestroySprite(WindowContext * window, Sprite * sprite);
+    // Destroys every sprite of the window as DestroySprite does. Returns null.
+    ORVANE_API Sprite* ORVANE_CDECL DestroyAllSprites(WindowContext * window);
+
+    // Changing a sprite. Each returns the sprite.
+
+    // Moves the hot spot to (x, y) and shows `image`, taking its hot spot and size. Nothing
+    // happens when neither changes. The image of an owner-drawn sprite is its routine and stays.
+    ORVANE_API Sprite* ORVANE_CDECL MoveSprite(WindowContext * window, Sprite * sprite, int x, int y, uint32_t image);
+    // MoveSprite with scales (1.0 = unscaled; negative values count as 0) and an angle in
+    // degrees, counter-clockwise (any value, brought into 0 .. 360). `smoothScale` asks for
+    // resampling when a scale is not 1, `smoothRotate` for smooth rotation when the angle is not 0.
+    ORVANE_API Sprite* ORVANE_CDECL TransformSprite(WindowContext * window, Sprite * sprite, int x, int y,
+                                                    uint32_t image, float xScale, float yScale, BOOL smoothScale,
+                                                    float angle, BOOL smoothRotate);
+    // The scale part of TransformSprite alone; nothing happens when nothing changes.
+    ORVANE_API Sprite* ORVANE_CDECL ScaleSprite(WindowContext * window, Sprite * sprite, float xScale, float yScale,
+                                                BOOL smooth);
+    // The angle part of TransformSprite alone; nothing happens when nothing changes.
+    ORVANE_API Sprite* ORVANE_CDECL RotateSprite(WindowContext * window, Sprite * sprite, float angle, BOOL smooth);
+    // The area of an owner-drawn sprite: (left, top) becomes its position, the rest its size.
+    ORVANE_API Sprite* ORVANE_CDECL SetSpriteRect(WindowContext * window, Sprite * sprite, int left, int top, int right,
+                                                  int bottom);
+    // The ink word (effect number and EFFECT_ALPHAPARAM in bits 0-15, SPRITE_INK_TRANSPARENT,
+    // SPRITE_INK_ANTIALIAS) and the effect parameter.
+    ORVANE_API Sprite* ORVANE_CDECL SetSpriteInk(WindowContext * window, Sprite * sprite, uint32_t ink,
+                                                 uint32_t parameter);
+    // Moves the sprite into `layer` (0 upward), in front of the sprites already there. Nothing
+    // happens when it is there already.
+    ORVANE_API Sprite* ORVANE_CDECL SetSpriteLayer(WindowContext * window, Sprite * sprite, int layer);
+    // A SPRITE_STATE_* operation on one sprite, or on every sprite when `sprite` is null. For
+    // SPRITE_STATE_AREA pass a RECT* (left, top, right, bottom in any order) as `sprite`. With a
+    // null sprite an operation other than 0, 1, 4, 8 and 17 clears SPRITE_RETAINED everywhere.
+    // Returns the sprite argument.
+    ORVANE_API Sprite* ORVANE_CDECL SetSpriteState(WindowContext * window, Sprite * sprite, int operation);
+    // `show` 0 hides the sprite (the next erase pass takes it off the screen when it was drawn),
+    // any other value shows it again.
+    ORVANE_API Sprite* ORVANE_CDECL ShowSprite(WindowContext * window, Sprite * sprite, BOOL show);
+
+    // Order within a layer.
+
+    // The sprite goes behind every other sprite of its layer key. Returns the sprite.
+    ORVANE_API Sprite* ORVANE_CDECL MoveSpriteToBack(WindowContext * window, Sprite * sprite);
+    // The sprite goes in front of every other sprite of its layer key. Returns the sprite.
+    ORVANE_API Sprite* ORVANE_CDECL MoveSpriteToFront(WindowContext * window, Sprite * sprite);
+    // Two sprites of one layer key exchange their places and orders; nothing happens for the
+    // same sprite twice or sprites of different layer keys.
+    ORVANE_API void ORVANE_CDECL SwapSprites(WindowContext * window, Sprite * a, Sprite * b);
+    // Moves a sprite that lies in front of `other`, in the same layer key, to just behind it.
+    // Anything else does nothing. Returns the sprite.
+    ORVANE_API Sprite* ORVANE_CDECL MoveSpriteBehind(WindowContext * window, Sprite * sprite, Sprite * other);
+    // Moves a sprite that lies behind `other`, in the same layer key, to just in front of it.
+    // Anything else does nothing. Returns the sprite.
+    ORVANE_API Sprite* ORVANE_CDECL MoveSpriteInFront(WindowContext * window, Sprite * sprite, Sprite * other);
+    // 1 when a sorts before b: a smaller layer key, or the same key and a smaller order; else 0.
+    ORVANE_API int ORVANE_CDECL IsSpriteBehind(WindowContext * window, Sprite * a, Sprite * b);
+    // 1 when a sorts after b; else 0.
+    ORVANE_API int ORVANE_CDECL IsSpriteInFront(WindowContext * window, Sprite * a, Sprite * b);
+
+    // Walking the list from back to front.
+
+    // The backmost sprite of `layer` among its back sprites (back non-zero) or its other ones;
+    // layer -1 gives the backmost sprite of all. Null when there is none.
+    ORVANE_API Sprite* ORVANE_CDECL FirstSpriteOfLayer(WindowContext * window, int layer, BOOL back);
+    // The frontmost sprite in the same sense.
+    ORVANE_API Sprite* ORVANE_CDECL LastSpriteOfLayer(WindowContext * window, int layer, BOOL back);
+    // The next sprite toward the front whose SPRITE_BACK flag equals option bit 0, in any layer;
+    // with SPRITE_WALK_SAME_KEY only the immediate neighbour when it also has the same layer key.
+    // Null when there is none.
+    ORVANE_API Sprite* ORVANE_CDECL NextSprite(WindowContext * window, Sprite * sprite, int options);
+    // The same toward the back.
+    ORVANE_API Sprite* ORVANE_CDECL PreviousSprite(WindowContext * window, Sprite * sprite, int options);
+
+    // Accessors.
+
+    ORVANE_API uint32_t ORVANE_CDECL GetSpriteUserData(WindowContext * window, Sprite * sprite);
+    ORVANE_API uint32_t ORVANE_CDECL GetSpriteFlags(WindowContext * window, Sprite * sprite);
+    // Replaces the whole flag word (no other bookkeeping); returns the old word.
+    ORVANE_API uint32_t ORVANE_CDECL SetSpriteFlags(WindowContext * window, Sprite * sprite, uint32_t flags);
+    // `value` 0 or 1 for SPRITE_COLLIDABLE; returns its old value (0 or 1).
+    ORVANE_API int ORVANE_CDECL SetSpriteCollidable(WindowContext * window, Sprite * sprite, int value);
+    // The displayed angle in degrees; *smooth (may be null) gets 1 when rotated smoothly, else 0.
+    ORVANE_API float ORVANE_CDECL GetSpriteAngle(WindowContext * window, Sprite * sprite, int* smooth);
+    // The displayed scales into *xScale and *yScale, 1.0 and 1.0 for a null sprite; *smooth (may
+    // be null) gets 1 when scaled with resampling, else 0.
+    ORVANE_API void ORVANE_CDECL GetSpriteScale(WindowContext * window, Sprite * sprite, float* xScale, float* yScale,
+                                                int* smooth);
+    // The angle the next redraw shows (0 for a null sprite); *smooth as for GetSpriteAngle.
+    ORVANE_API float ORVANE_CDECL GetSpriteNewAngle(WindowContext * window, Sprite * sprite, int* smooth);
+    // The scales the next redraw shows; as GetSpriteScale otherwise.
+    ORVANE_API void ORVANE_CDECL GetSpriteNewScale(WindowContext * window, Sprite * sprite, float* xScale,
+                                                   float* yScale, int* smooth);
+    // The sprite's layer (layer key / 2).
+    ORVANE_API int ORVANE_CDECL GetSpriteLayer(WindowContext * window, Sprite * sprite);
+    // Copies the displayed rectangle into *rect; returns rect, or null when nothing was copied.
+    ORVANE_API RECT* ORVANE_CDECL GetSpriteRect(WindowContext * window, Sprite * sprite, RECT * rect);
+    // Copies the rectangle the next redraw shows; as GetSpriteRect otherwise.
+    ORVANE_API RECT* ORVANE_CDECL GetSpriteNewRect(WindowContext * window, Sprite * sprite, RECT * rect);
+}

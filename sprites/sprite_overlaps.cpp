@@ -1,0 +1,90 @@
+// Overlap lists and dependency marking.
+#include "sprites/sprite_overlaps.h"
+
+namespace orv::sprites {
+
+namespace {
+
+Sprite* At(const PointerArray& list, int i) { return static_cast<Sprite*>(list.storage[i]); }
+
+// Removal moves the last value into the freed place.
+void RemoveAt(PointerArray& list, int i) {
+    list.storage[i] = list.storage[list.count - 1];
+    // Shrinking may reallocate; if that fails, drop the last slot in place.
+    if (!list.PointerArraySetSize(list.count - 1)) list.PointerArrayRemove(list.count - 1, 1);
+}
+
+void RemoveValue(PointerArray& list, Sprite* value) {
+    const int i = list.PointerArrayFind(value);
+    if (i >= 0) RemoveAt(list, i);
+}
+
+// Both lists or neither: a neighbour that cannot be recorded on both sides is left out.
+void AddPair(Sprite* a, Sprite* b) {
+    const int i = a->overlaps.PointerArrayAdd(b);
+    if (i < 0) return;
+    if (b->overlaps.PointerArrayAdd(a) < 0) RemoveAt(a->overlaps, i);
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+    return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top, a.right > b.right ? a.right : b.right,
+            a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
+}  // namespace
+
+void UpdateOverlaps(SpritePoolHead* head, Sprite* sprite) {
+    if (sprite->flags & SPRITE_DRIVER) return;
+    const RECT area = Union(sprite->displayed.rect, sprite->newState.rect);
+    // The scratch mark tells the current neighbours; a mark a caller left in a flag word must not
+    // pass for one.
+    for (Sprite* s = head->first; s; s = s->next) s->flags &= ~SPRITE_SCRATCH;
+    for (int i = 0; i < sprite->overlaps.count; ++i) At(sprite->overlaps, i)->flags |= SPRITE_SCRATCH;
+
+    for (Sprite* s = head->first; s; s = s->next) {
+        if (s == sprite || (s->flags & SPRITE_DRIVER)) continue;
+        if (!RectsOverlap(area, s->displayed.rect) && !RectsOverlap(area, s->newState.rect)) continue;
+        if (s->flags & SPRITE_SCRATCH) {
+            s->flags &= ~SPRITE_SCRATCH;  // still a neighbour
+        } else {
+            AddPair(sprite, s);
+        }
+    }
+    // Whoever is still marked no longer overlaps. Walking down, the value moved into a freed
+    // place has already been looked at.
+    for (int i = sprite->overlaps.count - 1; i >= 0; --i) {
+        Sprite* s = At(sprite->overlaps, i);
+        if (!(s->flags & SPRITE_SCRATCH)) continue;
+        s->flags &= ~SPRITE_SCRATCH;
+        RemoveAt(sprite->overlaps, i);
+        RemoveValue(s->overlaps, sprite);
+    }
+}
+
+void DropOverlaps(Sprite* sprite) {
+    for (int i = 0; i < sprite->overlaps.count; ++i) RemoveValue(At(sprite->overlaps, i)->overlaps, sprite);
+    sprite->overlaps.PointerArrayFree();
+}
+
+void MarkDependents(Sprite* sprite) {
+    // Chains of overlapping sprites can be as long as the pool, so the walk keeps its own stack
+    // rather than recursing; only when that stack cannot grow does it recurse.
+    PointerArray pending;
+    pending.PointerArrayInit();
+    for (Sprite* current = sprite; current;) {
+        for (int i = 0; i < current->overlaps.count; ++i) {
+            Sprite* s = At(current->overlaps, i);
+            if (!NeedsMark(s)) continue;
+            s->flags |= SPRITE_NEIGHBOUR_CHANGED;
+            if (pending.PointerArrayAdd(s) < 0) MarkDependents(s);
+        }
+        current = nullptr;
+        if (pending.count) {
+            current = At(pending, pending.count - 1);
+            pending.PointerArrayRemove(pending.count - 1, 1);
+        }
+    }
+    pending.PointerArrayFree();
+}
+
+}  // namespace orv::sprites
