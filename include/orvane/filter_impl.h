@@ -31,8 +31,13 @@
 #define ORV_FILTER_ID(a, b, c, d)                                                                    \
     ((int)((uint32_t)(uint8_t)(a) | ((uint32_t)(uint8_t)(b) << 8) | ((uint32_t)(uint8_t)(c) << 16) | \
            ((uint32_t)(uint8_t)(d) << 24)))
-// The default image writer: the code "BMP ".
-#define FILTER_ID_BMP 0x20504D42
+// The IDs of the plug-ins that come with the library (bin/plugins), as LoadImageFile reports
+// them and SaveSurface takes them. Shorter codes end in spaces: 'PNG ' is not 'PNG'.
+#define FILTER_ID_BMP 0x20504D42   // "BMP ": reads and writes; the default writer (ID 0)
+#define FILTER_ID_PNG 0x20474E50   // "PNG ": reads and writes
+#define FILTER_ID_JPEG 0x4745504A  // "JPEG": reads
+#define FILTER_ID_GIF 0x20464947   // "GIF ": reads images and animations
+#define FILTER_ID_TGA 0x20414754   // "TGA ": reads
 
 // A marker in inverseTable: the nearest target colour of that slot is found on first use.
 #define FILTER_INVERSE_UNSET 253

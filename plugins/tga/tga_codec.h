@@ -8,7 +8,8 @@
 
 namespace orv::plugins::tga {
 
-constexpr int kFilterID = ORV_FILTER_ID('T', 'G', 'A', ' ');
+constexpr int kFilterID = FILTER_ID_TGA;
+static_assert(kFilterID == ORV_FILTER_ID('T', 'G', 'A', ' '), "the published ID spells the code");
 // Without a signature a TGA is recognised by its header's fields alone, so other plug-ins are
 // asked first.
 constexpr unsigned int kPriority = 0x4000;
