@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "orvane/filter_impl.h"
+#include "plugins/tga/tga_header.h"
 
 namespace orv::plugins::tga {
 
@@ -19,7 +20,8 @@ CFilterImpl* NewFilter();
 // 1 when the stream starts with a TGA header stb_image would take; the position stays.
 int Recognise(CInputFile* stream);
 
-// R, G, B, A (PluginFree) and the file's channel count, or null.
-uint8_t* DecodePixels(const uint8_t* data, size_t size, int* width, int* height, int* channels);
+// R, G, B, A (PluginFree) and the file's channel count, or null; header is ParseTgaHeader's.
+uint8_t* DecodePixels(const uint8_t* data, size_t size, const TgaHeader& header, int* width, int* height,
+                      int* channels);
 
 }  // namespace orv::plugins::tga
