@@ -42,6 +42,7 @@
 // A marker in inverseTable: the nearest target colour of that slot is found on first use.
 #define FILTER_INVERSE_UNSET 253
 
+#ifdef __cplusplus
 class CFilterImpl {
 public:
     CFilterImpl();
@@ -174,9 +175,11 @@ public:
     uint8_t* inverseTable;           // 65536 bytes, owned: RGB565 key -> target index
 };
 
+#endif  // __cplusplus
+
 #define ORVANE_FILTER_IMPL_VIRTUAL_COUNT 41
 
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
     // The entry of pal with the smallest |dr| + |dg| + |db|; the lowest index wins ties, an exact
     // match ends the search; 0 for a null or empty palette. Reads at most 256 entries.
     ORVANE_API int ORVANE_CDECL FindNearestColor(const LOGPALETTE* pal, int red, int green, int blue);
@@ -184,4 +187,4 @@ ORVANE_EXTERN_C {
     // The exported virtual table of the base class, from its first slot.
     ORVANE_API extern void* const _vtbl_CFilterImpl[ORVANE_FILTER_IMPL_VIRTUAL_COUNT];
 #endif
-}
+ORVANE_EXTERN_C_END

@@ -142,7 +142,7 @@ struct WindowParams {
 
 #define ORVANE_LIBRARY_VERSION 0x30118
 
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
     ORVANE_API AppContext* ORVANE_CDECL CreateAppContext(HINSTANCE instance, HPALETTE palette);
     ORVANE_API int ORVANE_CDECL SetDisplayFormat(AppContext * app, int mode);
     ORVANE_API void ORVANE_CDECL DestroyAppContext(AppContext * app);
@@ -179,7 +179,7 @@ ORVANE_EXTERN_C {
     ORVANE_API HPALETTE ORVANE_CDECL CreateDIBPalette(const BITMAPINFO* bitmap);
     ORVANE_API int ORVANE_CDECL UseSystemPalette(AppContext * app, HPALETTE palette);
     ORVANE_API int ORVANE_CDECL ReplaceAppPalette(AppContext * app, HPALETTE palette, PaletteObject * record);
-}
+ORVANE_EXTERN_C_END
 
 #ifdef __cplusplus
 static_assert(offsetof(AppContext, modeWord) == 4 && offsetof(AppContext, palette) == 12, "AppContext layout");
