@@ -1,6 +1,7 @@
 # Run by ctest (cmake -P): install into a fresh prefix and check what is there, build the caller
 # against the install twice (its CMake project with the package's toolchain, and the README's
-# compiler line), and run both under Wine on a PNG made here.
+# compiler line), and run both under Wine on a PNG made here. Last, a fault inside the stripped
+# DLL shows whether Wine's debugger finds the separate debug file.
 cmake_minimum_required(VERSION 3.25)
 
 function(run what)
@@ -159,3 +160,30 @@ list(POP_FRONT command compiler)
 run("the README's compiler line (${line})" ${compiler} ${command} WORKING_DIRECTORY ${raw})
 file(COPY ${prefix}/bin/Orvane.dll ${prefix}/bin/plugins DESTINATION ${raw})
 check_caller(${raw}/app.exe)
+
+# 3. The debug file: Wine's debugger names source lines in the stripped DLL's frames only when
+# it finds Orvane.dll.debug beside the DLL through the debug link.
+set(fault ${WORK_DIR}/fault)
+file(MAKE_DIRECTORY ${fault})
+run("building the fault program" ${compiler} -I${prefix}/include ${FAULT_SOURCE} ${prefix}/lib/libOrvane.dll.a -static
+  -o ${fault}/fault.exe)
+file(COPY ${prefix}/bin/Orvane.dll DESTINATION ${fault})
+foreach(with_debug_file TRUE FALSE)
+  if(with_debug_file)
+    file(COPY ${prefix}/bin/Orvane.dll.debug DESTINATION ${fault})
+  else()
+    file(REMOVE ${fault}/Orvane.dll.debug)
+  endif()
+  execute_process(COMMAND ${EMULATOR} ${fault}/fault.exe WORKING_DIRECTORY ${fault}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 5)
+    message(FATAL_ERROR "the fault program should crash (exit code 5), got ${rc}:\n${out}\n${err}")
+  endif()
+  string(REGEX MATCH "\\.cpp:[0-9]+\\] in orvane" line "${out}${err}")
+  if(with_debug_file AND NOT line)
+    message(FATAL_ERROR "with Orvane.dll.debug beside it, the backtrace names no source line in orvane:\n${out}\n${err}")
+  elseif(NOT with_debug_file AND line)
+    message(FATAL_ERROR "without Orvane.dll.debug the backtrace still names source lines: is the DLL stripped?\n${out}${err}")
+  endif()
+endforeach()
+message(STATUS "Wine's debugger finds Orvane.dll.debug through the debug link")
