@@ -11,6 +11,10 @@ include(CMakePackageConfigHelpers)
 # What is installed is optimised and stripped; the debug information moves to a file beside
 # each library, named by its .gnu_debuglink, where debuggers look for it. The build tree keeps
 # its unstripped copies for the tests and their crash backtraces.
+if(NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  message(WARNING "CMAKE_BUILD_TYPE is '${CMAKE_BUILD_TYPE}': cmake --install would install an unoptimised "
+    "Orvane.dll (./dev configures RelWithDebInfo)")
+endif()
 set(ORVANE_DIST ${CMAKE_BINARY_DIR}/dist)
 # orvane_stripped_copy(<target> <subfolder of bin>)
 function(orvane_stripped_copy target folder)
