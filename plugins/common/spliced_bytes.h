@@ -27,7 +27,7 @@ public:
         while (done < size && piece_ < count_) {
             const Piece& p = pieces_[piece_];
             const size_t n = p.size - offset_ < static_cast<size_t>(size - done) ? p.size - offset_
-                                                                                : static_cast<size_t>(size - done);
+                                                                                 : static_cast<size_t>(size - done);
             if (p.data) {
                 memcpy(out + done, p.data + offset_, n);
             } else {

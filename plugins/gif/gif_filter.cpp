@@ -35,7 +35,8 @@ protected:
     int DecodeFrame(int index, Raster* raster) override {
         // Each frame is composed over the ones before, so a step back starts over from the first.
         if (index < decoder_.decoded()) {
-            if (int status = decoder_.Start(data_, size_, layout_.canvasWidth, layout_.canvasHeight, layout_.restorePrevious))
+            if (int status =
+                    decoder_.Start(data_, size_, layout_.canvasWidth, layout_.canvasHeight, layout_.restorePrevious))
                 return status;
         }
         const uint8_t* screen = nullptr;

@@ -15,8 +15,7 @@ namespace orv::plugins::tga {
 
 uint8_t* DecodePixels(const uint8_t* data, size_t size, const TgaHeader& header, int* width, int* height,
                       int* channels) {
-    if (header.mapFirst == 0)
-        return stbi_load_from_memory(data, static_cast<int>(size), width, height, channels, 4);
+    if (header.mapFirst == 0) return stbi_load_from_memory(data, static_cast<int>(size), width, height, channels, 4);
     // stb takes a map's first entry for bytes to skip, and pixel values for places in the
     // stored map. Shown a map that starts at 0, with zeros for the entries the file leaves out,
     // it finds every colour at its pixel value. Values past what the indices can reach are

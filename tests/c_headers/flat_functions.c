@@ -36,8 +36,8 @@ C_LAYOUT(palette_object, sizeof(PaletteObject) == 1044 && offsetof(PaletteObject
 C_LAYOUT(rotation_request, sizeof(RotationRequest) == 16 && offsetof(RotationRequest, fillColour) == 12);
 C_LAYOUT(rotation_request_real, sizeof(RotationRequestReal) == 24 && offsetof(RotationRequestReal, angle) == 8 &&
                                     offsetof(RotationRequestReal, fillColour) == 20);
-C_LAYOUT(indexed_list, sizeof(IndexedList) == 32 && offsetof(IndexedList, elements) == 28 &&
-                           sizeof(IndexedListElement) == 16);
+C_LAYOUT(indexed_list,
+         sizeof(IndexedList) == 32 && offsetof(IndexedList, elements) == 28 && sizeof(IndexedListElement) == 16);
 C_LAYOUT(app_context, sizeof(AppContext) == 1028 && offsetof(AppContext, windowListStorage) == 992 &&
                           offsetof(AppContext, directDraw) == 1024);
 C_LAYOUT(window_context, sizeof(WindowContext) == 214 && offsetof(WindowContext, layerSurface) == 210);

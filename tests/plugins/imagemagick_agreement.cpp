@@ -48,9 +48,9 @@ std::string FirstDifference(const uint8_t* expected, const uint8_t* got, int wid
         if (e[3] == 0 && g[3] == 0) continue;
         if (e[0] != g[0] || e[1] != g[1] || e[2] != g[2] || e[3] != g[3]) {
             std::ostringstream s;
-            s << "pixel (" << i % width << ", " << i / width << "): ImageMagick " << int(e[0]) << "," << int(e[1]) << ","
-              << int(e[2]) << "," << int(e[3]) << ", the plug-in " << int(g[0]) << "," << int(g[1]) << "," << int(g[2])
-              << "," << int(g[3]);
+            s << "pixel (" << i % width << ", " << i / width << "): ImageMagick " << int(e[0]) << "," << int(e[1])
+              << "," << int(e[2]) << "," << int(e[3]) << ", the plug-in " << int(g[0]) << "," << int(g[1]) << ","
+              << int(g[2]) << "," << int(g[3]);
             return s.str();
         }
     }
@@ -74,9 +74,9 @@ TEST(ImageMagickAgreement, FramesPastTheScreenAndMapsAboveZeroReadAsImageMagickR
         std::vector<uint8_t> pixels(frameBytes), alpha(frameBytes / 4), got(frameBytes);
         for (int n = 0; n < c.frames; ++n) {
             SCOPED_TRACE(testing::Message() << "frame " << n);
-            ASSERT_EQ(context.ReadImage(pixels.data(), c.width, c.height, c.width * 4, 32, nullptr, alpha.data(),
-                                        c.width),
-                      0);
+            ASSERT_EQ(
+                context.ReadImage(pixels.data(), c.width, c.height, c.width * 4, 32, nullptr, alpha.data(), c.width),
+                0);
             for (size_t i = 0; i < alpha.size(); ++i) {
                 got[i * 4 + 0] = pixels[i * 4 + 2];
                 got[i * 4 + 1] = pixels[i * 4 + 1];

@@ -177,10 +177,20 @@ using namespace plugin_test;
 // in indexBits (so with shift > 0 some pixels name values below the map).
 Bytes MappedTga(const IndexedImage& image, int first, int indexBits, int shift) {
     const int count = image.count();
-    Bytes b = {0, 1, 1, static_cast<uint8_t>(first), static_cast<uint8_t>(first >> 8), static_cast<uint8_t>(count),
-               static_cast<uint8_t>(count >> 8), 24, 0, 0, 0, 0, static_cast<uint8_t>(image.width),
-               static_cast<uint8_t>(image.width >> 8), static_cast<uint8_t>(image.height),
-               static_cast<uint8_t>(image.height >> 8), static_cast<uint8_t>(indexBits), 0x20};
+    Bytes b(18, 0);
+    auto put16 = [&b](size_t at, int value) {
+        b[at] = static_cast<uint8_t>(value);
+        b[at + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    b[1] = 1;  // a colour map
+    b[2] = 1;  // colour-mapped, uncompressed
+    put16(3, first);
+    put16(5, count);
+    b[7] = 24;
+    put16(12, image.width);
+    put16(14, image.height);
+    b[16] = static_cast<uint8_t>(indexBits);
+    b[17] = 0x20;  // top row first
     for (int i = 0; i < count; ++i)
         b.insert(b.end(), {image.paletteRgb[i * 3 + 2], image.paletteRgb[i * 3 + 1], image.paletteRgb[i * 3]});
     for (uint8_t index : image.indices) {
