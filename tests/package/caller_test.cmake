@@ -21,7 +21,11 @@ set(prefix ${WORK_DIR}/prefix)
 set(build ${WORK_DIR}/build)
 set(raw ${WORK_DIR}/raw)
 file(REMOVE_RECURSE ${WORK_DIR})
-run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+# Installed in one place and used from another: nothing in the package may name where it was
+# installed.
+set(installed ${WORK_DIR}/installed)
+run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${installed})
+file(RENAME ${installed} ${prefix})
 
 # What a caller gets: the plug-ins beside the DLL, their README, the toolchain; the libraries
 # stripped, each with its debug information in the file its debug link names.
@@ -64,9 +68,11 @@ file(SIZE ${prefix}/bin/Orvane.dll stripped)
 file(SIZE ${BUILD_DIR}/bin/Orvane.dll unstripped)
 message(STATUS "Orvane.dll: ${unstripped} bytes in the build tree, ${stripped} installed")
 file(READ ${prefix}/lib/cmake/Orvane/win32.cmake toolchain)
-if(toolchain MATCHES "${SOURCE_DIR}")
-  message(FATAL_ERROR "the installed toolchain refers to the source tree ${SOURCE_DIR}")
-endif()
+foreach(place "${SOURCE_DIR}" "${installed}")
+  if(toolchain MATCHES "${place}")
+    message(FATAL_ERROR "the installed toolchain refers to ${place}")
+  endif()
+endforeach()
 
 # The picture: 8 x 4 of one colour with a 4 x 2 block of another at (2, 1).
 set(picture ${WORK_DIR}/picture.png)
