@@ -49,8 +49,10 @@ struct BankTable {
 #define BANK_TABLE_DRIVER_COPIES 4
 #define BANK_TABLE_FONTS 5
 
+#ifdef __cplusplus
 class cSurfaceImplementation;
 class cSurfaceObject;
+#endif
 
 // A display-driver copy of an image (table 4), kept under the image's handle.
 struct DriverCopyItem {
@@ -144,7 +146,7 @@ struct PackedFont {
 #define ADDIMAGE_ALPHA 0x1000
 #define ADDIMAGE_COMPRESSED_FORM 0x4000
 
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
     ORVANE_API int ORVANE_CDECL AddImage(AppContext * app, int width, int height, int hotSpotX, int hotSpotY,
                                          int actionX, int actionY, OrvColour transparent, int flags, const void* pixels,
                                          PaletteObject* palette);
@@ -238,7 +240,7 @@ ORVANE_EXTERN_C {
     ORVANE_API int ORVANE_CDECL BankUnlockTable(AppContext * app, int table);
     ORVANE_API void* ORVANE_CDECL BankGetItem(AppContext * app, int table, int handle);
     ORVANE_API int ORVANE_CDECL BankGetCount(AppContext * app, int table);
-}
+ORVANE_EXTERN_C_END
 
 #ifdef __cplusplus
 static_assert(offsetof(BankTable, flags) == 8 && offsetof(BankTable, slots) == 16, "bank table layout");

@@ -14,7 +14,7 @@
 
 #include "orvane/streams.h"
 
-extern "C" {
+ORVANE_EXTERN_C_BEGIN
 ORVANE_API StreamStatus ORVANE_CDECL CompressStream(COutputFile* out, CInputFile* in, int size, int level);
 ORVANE_API StreamStatus ORVANE_CDECL CompressMemoryToFile(HANDLE out, const void* data, int size, int level);
 ORVANE_API StreamStatus ORVANE_CDECL CompressFile(HANDLE out, HANDLE in, int size, int level);
@@ -23,4 +23,4 @@ ORVANE_API StreamStatus ORVANE_CDECL DecompressMemoryToFile(HANDLE out, const vo
 // dst must have room for everything the data inflates to (at most 0x7FFFFFF bytes are written).
 ORVANE_API StreamStatus ORVANE_CDECL DecompressFileToMemory(void* dst, HANDLE in, int size);
 ORVANE_API StreamStatus ORVANE_CDECL DecompressFile(HANDLE out, HANDLE in, int size);
-}  // extern "C"
+ORVANE_EXTERN_C_END

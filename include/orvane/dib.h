@@ -12,7 +12,7 @@
 #define DIB_EXPORT_HEADERONLY 1u  // header and colour table only
 #define DIB_EXPORT_ALPHA 2u       // the alpha channel goes into the fourth byte of 32-bit pixels
 
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
 // The first stored row of a packed bitmap: after the masks with BI_BITFIELDS, after the colour
 // table (biClrUsed entries bounded by 2^bits, or 2^bits) up to 8 bits. Null for a null header.
 ORVANE_API void* ORVANE_CDECL DIBPixelAddress(const BITMAPINFOHEADER* header);
@@ -22,4 +22,4 @@ ORVANE_API int ORVANE_CDECL DIBHeaderSize(int bitCount);
 ORVANE_API int ORVANE_CDECL DIBPitch(int width, int bitCount);
 // Header plus rows (15 counts as 16 for the rows and as a 40-byte header); 0 when it does not fit in an int.
 ORVANE_API int ORVANE_CDECL DIBSize(int width, int height, int bitCount);
-}
+ORVANE_EXTERN_C_END

@@ -21,6 +21,7 @@ struct EffectParameter {
     uint32_t value;
 };
 
+#ifdef __cplusplus
 // The layout is shared with callers (who construct the object in their own storage) and with
 // drivers. Three getters return a field at the offset where other exported classes keep the
 // field their own getter returns, so one body serves both names: GetFlags (offset 8, a filter's
@@ -73,9 +74,11 @@ public:
     int32_t userValue;
     int32_t extraValue;  // parameter index -2; the default constructor leaves it unset (CreateEffect: 0)
 };
+#endif  // __cplusplus
 
 #define ORVANE_EFFECT_VIRTUAL_COUNT 22
 
+#ifdef __cplusplus
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 static_assert(offsetof(CEffectEx, rgba) == 4, "effect layout");
@@ -90,12 +93,14 @@ static_assert(offsetof(CEffectEx, extraValue) == 40, "effect layout");
 static_assert(sizeof(CEffectEx) == 44, "effect layout");
 #pragma GCC diagnostic pop
 
-ORVANE_EXTERN_C {
+#endif
+
+ORVANE_EXTERN_C_BEGIN
     // A new effect on the heap, as the constructor leaves it; null when memory is short.
     ORVANE_API CEffectEx* ORVANE_CDECL CreateEffect(void);
     // Deletes an effect made by CreateEffect; null is ignored.
     ORVANE_API void ORVANE_CDECL DeleteEffect(CEffectEx * effect);
-}
+ORVANE_EXTERN_C_END
 
 #if defined(_WIN32)
 // The exported virtual table, from its first slot (deleting destructor).

@@ -8,6 +8,7 @@
 
 #include "orvane/types.h"
 
+#ifdef __cplusplus
 class cSurfaceObject;
 
 class CFillData {
@@ -83,6 +84,8 @@ public:
 
 static_assert(sizeof(CFillFlat) == 8 && sizeof(CFillDir) == 24 && sizeof(CFillMosaic) == 16, "fill layouts");
 
+#endif  // __cplusplus
+
 #define ORVANE_FILL_VIRTUAL_COUNT 4
 
 #if defined(_WIN32)
@@ -107,4 +110,6 @@ struct PolygonExArgs {
     int32_t filled;
 };
 
+#ifdef __cplusplus
 static_assert(sizeof(PolygonExArgs) == 40, "polygon argument record");
+#endif

@@ -31,12 +31,18 @@
 #define ORV_FILTER_ID(a, b, c, d)                                                                    \
     ((int)((uint32_t)(uint8_t)(a) | ((uint32_t)(uint8_t)(b) << 8) | ((uint32_t)(uint8_t)(c) << 16) | \
            ((uint32_t)(uint8_t)(d) << 24)))
-// The default image writer: the code "BMP ".
-#define FILTER_ID_BMP 0x20504D42
+// The IDs of the plug-ins that come with the library (bin/plugins), as LoadImageFile reports
+// them and SaveSurface takes them. Shorter codes end in spaces: 'PNG ' is not 'PNG'.
+#define FILTER_ID_BMP 0x20504D42   // "BMP ": reads and writes; the default writer (ID 0)
+#define FILTER_ID_PNG 0x20474E50   // "PNG ": reads and writes
+#define FILTER_ID_JPEG 0x4745504A  // "JPEG": reads
+#define FILTER_ID_GIF 0x20464947   // "GIF ": reads images and animations
+#define FILTER_ID_TGA 0x20414754   // "TGA ": reads
 
 // A marker in inverseTable: the nearest target colour of that slot is found on first use.
 #define FILTER_INVERSE_UNSET 253
 
+#ifdef __cplusplus
 class CFilterImpl {
 public:
     CFilterImpl();
@@ -169,9 +175,11 @@ public:
     uint8_t* inverseTable;           // 65536 bytes, owned: RGB565 key -> target index
 };
 
+#endif  // __cplusplus
+
 #define ORVANE_FILTER_IMPL_VIRTUAL_COUNT 41
 
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
     // The entry of pal with the smallest |dr| + |dg| + |db|; the lowest index wins ties, an exact
     // match ends the search; 0 for a null or empty palette. Reads at most 256 entries.
     ORVANE_API int ORVANE_CDECL FindNearestColor(const LOGPALETTE* pal, int red, int green, int blue);
@@ -179,4 +187,4 @@ ORVANE_EXTERN_C {
     // The exported virtual table of the base class, from its first slot.
     ORVANE_API extern void* const _vtbl_CFilterImpl[ORVANE_FILTER_IMPL_VIRTUAL_COUNT];
 #endif
-}
+ORVANE_EXTERN_C_END

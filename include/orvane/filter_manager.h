@@ -43,6 +43,7 @@ struct FilterList {
     int32_t capacity;
 };
 
+#ifdef __cplusplus
 class CFilterMgr {
 public:
     CFilterMgr();
@@ -96,8 +97,11 @@ public:
     FilterList* list;  // null until the first load
 };
 
+#endif  // __cplusplus
+
 #define ORVANE_FILTER_MGR_VIRTUAL_COUNT 21
 
+#ifdef __cplusplus
 // The manager of image plug-ins (".ift").
 class CImageFilterMgr : public CFilterMgr {
 public:
@@ -115,10 +119,12 @@ public:
     static CImageFilterMgr* NewImageFilterMgr();
 };
 
+#endif  // __cplusplus
+
 #if defined(_WIN32)
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
     // The exported virtual tables, from their first slot.
     ORVANE_API extern void* const _vtbl_CFilterMgr[ORVANE_FILTER_MGR_VIRTUAL_COUNT];
     ORVANE_API extern void* const _vtbl_CImageFilterMgr[ORVANE_FILTER_MGR_VIRTUAL_COUNT];
-}
+ORVANE_EXTERN_C_END
 #endif

@@ -23,7 +23,11 @@ typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
 typedef char CHAR;
+#ifdef __cplusplus
 typedef char16_t WCHAR;
+#else
+typedef uint16_t WCHAR;  // C99 has no char16_t: the same 16-bit unit
+#endif
 
 #define ORVANE_HOST_HANDLE(name) typedef struct name##__* name
 ORVANE_HOST_HANDLE(HDC);

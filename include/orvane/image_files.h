@@ -20,6 +20,7 @@
 #define LOAD_TRANSPARENT_TOPLEFT 0x4  // without a transparent colour in the file, use pixel (0, 0)
 #define LOAD_NO_TRANSPARENCY 0x8      // turn transparency off after loading
 
+#ifdef __cplusplus
 // One manager, one input or output stream and one filter object. Not polymorphic; callers may
 // keep it on the stack. A context is used by one thread at a time.
 class CImageFilter {
@@ -116,7 +117,9 @@ public:
     CFilterImpl* filter;
 };
 
-ORVANE_EXTERN_C {
+#endif  // __cplusplus
+
+ORVANE_EXTERN_C_BEGIN
     // The manager argument is the image filter manager; the animation functions ignore it.
     // Results are 1 on success and 0 on failure.
 
@@ -164,4 +167,4 @@ ORVANE_EXTERN_C {
     ORVANE_API int ORVANE_CDECL GetImageFilePaletteW(CImageFilterMgr * manager, const OrvChar16* name, LOGPALETTE* out);
     ORVANE_API int ORVANE_CDECL GetImageFilePalette(CImageFilterMgr * manager, const char* name, LOGPALETTE* out);
 #endif
-}
+ORVANE_EXTERN_C_END

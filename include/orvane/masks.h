@@ -58,7 +58,7 @@ static_assert(sizeof(TransformedBox) == 56 && offsetof(TransformedBox, angle) ==
 //   v = hy + trunc(((X - px) * sin a + (Y - py) * cos a) / sy)
 // when 0 <= u < width and 0 <= v < height; a is turned into radians as a * 3.141592653589 / 180,
 // and whole quarter turns use the exact sines and cosines.
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
     // Pixel (x, y) is set (0 <= x < width, 0 <= y < height).
     ORVANE_API int ORVANE_CDECL TestMaskPoint(const void* bits, int x, int y, int width, int height);
     // Some set pixel lies in [x, x + w) x [y, y + h), the rectangle clipped to the mask.
@@ -97,4 +97,4 @@ ORVANE_EXTERN_C {
     // The same for two boxes at any angles, computed in A's rotated frame.
     ORVANE_API int ORVANE_CDECL TestTransformedBoxes(RECT* outRect, POINT* outPoints, const TransformedBox* a,
                                                      const TransformedBox* b);
-}
+ORVANE_EXTERN_C_END

@@ -5,7 +5,7 @@
 
 #include "orvane/types.h"
 
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
     // Gives free heap memory back to the system. Both arguments are ignored; returns 0.
     ORVANE_API int ORVANE_CDECL CompactHeap(int unused1, int unused2);
 
@@ -30,7 +30,7 @@ ORVANE_EXTERN_C {
     ORVANE_API int ORVANE_CDECL ArrayTrim(void*** storage, int* count, int* capacity, int n);
     // Returns 1 when an element was removed, 0 for an index outside 0 .. count - 1.
     ORVANE_API int ORVANE_CDECL ArrayRemoveAt(void*** storage, int* count, int* capacity, int index);
-}
+ORVANE_EXTERN_C_END
 
 #ifdef __cplusplus
 
@@ -98,4 +98,22 @@ static_assert(offsetof(IndexedList, freeHead) == 0 && offsetof(IndexedList, used
                   offsetof(IndexedList, growBy) == 24 && offsetof(IndexedList, elements) == 28,
               "IndexedList layout");
 
+#else
+// C sees the list's fields (AppContext holds a list's storage).
+struct IndexedListElement {
+    int prev;
+    int next;
+    void* value;
+    int inUse;
+};
+struct IndexedList {
+    int freeHead;
+    int usedHead;
+    int freeTail;
+    int usedTail;
+    int size;
+    int freeCount;
+    int growBy;
+    IndexedListElement* elements;
+};
 #endif

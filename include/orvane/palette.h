@@ -32,7 +32,7 @@ static_assert(offsetof(PaletteObject, blackIndex) == 1036, "palette object layou
 static_assert(offsetof(PaletteObject, references) == 1040, "palette object layout");
 #endif
 
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
 ORVANE_API PaletteObject* ORVANE_CDECL CreatePaletteObject(const LOGPALETTE* description);
 ORVANE_API PaletteObject* ORVANE_CDECL AddRefPalette(PaletteObject* palette);
 ORVANE_API void ORVANE_CDECL ReleasePalette(PaletteObject* palette);
@@ -52,7 +52,7 @@ ORVANE_API void ORVANE_CDECL FreeThreadPalettes(void);
 // The system colour cache (exported data): 29 colours, and whether it has been filled.
 ORVANE_API extern OrvColour SystemColourCache[29];
 ORVANE_API extern BOOL SystemColourCacheFilled;
-}
+ORVANE_EXTERN_C_END
 
 #ifdef __cplusplus
 // C++ linkage: GDI has a C function of this name (taking an HPALETTE), so this one is an

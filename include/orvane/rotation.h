@@ -30,10 +30,10 @@ static_assert(sizeof(RotationRequestReal) == 24 && offsetof(RotationRequestReal,
               "RotationRequestReal layout");
 #endif
 
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
     // Turns the box (0, 0, right, bottom) around its hot spot (0, 0 when null): right and bottom
     // become the size of the turned box's bounding rectangle (left and top are kept), the hot spot
     // and the action point (either may be null) their places in it. Corners are truncated to
     // whole pixels before the bounds are taken. Returns rect.
     ORVANE_API RECT* ORVANE_CDECL RotateRect(RECT * rect, POINT * hotSpot, POINT * actionPoint, float angle);
-}
+ORVANE_EXTERN_C_END

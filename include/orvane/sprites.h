@@ -10,6 +10,7 @@
 
 #include "orvane/types.h"
 
+#ifdef __cplusplus
 struct WindowContext;
 class cSurfaceImplementation;
 
@@ -50,6 +51,13 @@ public:
     int32_t count;
     void** storage;
 };
+#else
+// C sees the array's fields; its members are C++ only.
+typedef struct PointerArray {
+    int32_t count;
+    void** storage;
+} PointerArray;
+#endif
 
 // The geometry of a sprite, kept twice: as displayed and as the modifying calls left it.
 typedef struct SpriteGeometry {
@@ -168,7 +176,7 @@ typedef uint32_t(ORVANE_CDECL* SpriteRoutine)(Sprite* sprite, int message, uint3
 // Every call takes the window first; the accessors ignore it. A null window or sprite makes a
 // call do nothing and return null or 0, unless its comment says otherwise. Layers are 0 upward
 // (larger in front); positions and rectangles are in work-surface pixels.
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
     // Creation and removal.
 
     // A sprite showing the image `image` (a handle of the image bank) with its hot spot at
@@ -290,4 +298,4 @@ ORVANE_EXTERN_C {
     ORVANE_API RECT* ORVANE_CDECL GetSpriteRect(WindowContext * window, Sprite * sprite, RECT * rect);
     // Copies the rectangle the next redraw shows; as GetSpriteRect otherwise.
     ORVANE_API RECT* ORVANE_CDECL GetSpriteNewRect(WindowContext * window, Sprite * sprite, RECT * rect);
-}
+ORVANE_EXTERN_C_END

@@ -14,6 +14,7 @@
 
 typedef uint32_t StreamStatus;
 
+#ifdef __cplusplus
 // The abstract input stream.
 class CInputFile {
 public:
@@ -231,7 +232,9 @@ public:
     int growable;  // 1: the stream owns the block and may reallocate it
 };
 
-extern "C" {
+#endif  // __cplusplus
+
+ORVANE_EXTERN_C_BEGIN
 // Heap streams, default-constructed, destroyed with Delete; null when out of memory.
 ORVANE_API CInputBufFile* ORVANE_CDECL NewInputBufFile(void);
 ORVANE_API CInputMemFile* ORVANE_CDECL NewInputMemFile(void);
@@ -271,4 +274,4 @@ ORVANE_API extern const void* const _vtbl_CInputMemFile[];
 ORVANE_API extern const void* const _vtbl_COutputFile[];
 ORVANE_API extern const void* const _vtbl_COutputBufFile[];
 ORVANE_API extern const void* const _vtbl_COutputMemFile[];
-}  // extern "C"
+ORVANE_EXTERN_C_END

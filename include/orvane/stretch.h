@@ -9,7 +9,7 @@
 #define STRETCH_RESAMPLE_TRANSPARENT 2u  // resample; transparent source pixels do not colour the result
 #define STRETCH_COPYALPHA 4u             // stretch the alpha plane too (into the destination's, made when missing)
 
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
     // Resamples the source rectangle (inside the source) into the destination at (0, 0),
     // destWidth x destHeight (inside the destination). keepTransparency: source pixels with alpha
     // 0 (with an alpha plane) or of the transparent colour do not colour the result; a pixel
@@ -25,4 +25,4 @@ ORVANE_EXTERN_C {
     ORVANE_API void ORVANE_CDECL ResampleColumns(cSurfaceImplementation * source, int srcX, int srcY, int srcWidth,
                                                  int srcHeight, cSurfaceImplementation* destination, int destWidth,
                                                  int destHeight, BOOL keepTransparency, OrvColour transparentColour);
-}
+ORVANE_EXTERN_C_END

@@ -5,6 +5,7 @@
 #include "orvane/palette.h"
 #include "orvane/types.h"
 
+#ifdef __cplusplus
 class cSurfaceImplementation;
 class cSurfaceObject;
 struct CollisionMask;
@@ -13,6 +14,7 @@ struct RotationRequestReal;
 class CEffectEx;
 class CFillData;
 struct PolygonExArgs;
+#endif
 
 // The block of implementation fields from width to routines that every pixel routine receives.
 struct SurfaceRoutines;
@@ -113,6 +115,7 @@ enum {
 
 typedef int(ORVANE_CDECL* DisplayModeCallback)(int width, int height, int depth, void* user);
 
+#ifdef __cplusplus
 // The implementation interface. Its virtual-table order and field layout are shared with
 // separately built display drivers: never reorder, insert or remove an operation.
 // There is no C++ virtual destructor (it would take two slots): slot 0 is the deleting
@@ -268,6 +271,8 @@ public:
     const PixelInfo* Info() const { return this; }
 };
 
+#endif  // __cplusplus
+
 #define ORVANE_SURFACE_VIRTUAL_COUNT 101
 
 #if defined(_WIN32)
@@ -289,6 +294,7 @@ enum {
     SURFACE_KIND_DRIVER_IMAGE = 7,
 };
 
+#ifdef __cplusplus
 // The surface object that callers hold: an implementation, an origin and a status word.
 class cSurfaceObject {
 public:
@@ -532,3 +538,4 @@ public:
 };
 
 static_assert(sizeof(cSurfaceObject) == 16, "surface object layout");
+#endif  // __cplusplus

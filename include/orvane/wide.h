@@ -7,15 +7,15 @@
 // As a code page argument: the library's conversion code page.
 #define ORV_CONVERSION_CODE_PAGE (-1)
 
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
     // The code page of UTF-16 <-> ANSI conversions of file, library and dialog names and of the ANSI
     // entry points; 0 (the start value) is the system ANSI code page. Returns the previous one.
     ORVANE_API int ORVANE_CDECL SetAnsiCodePage(int codePage);
     ORVANE_API int ORVANE_CDECL GetAnsiCodePage(void);
-}
+ORVANE_EXTERN_C_END
 
 #if defined(_WIN32)
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
     // Switches the wrappers below to the system's UTF-16 calls when the system has them; 1 when it
     // does. Until then every wrapper takes the ANSI path.
     ORVANE_API int ORVANE_CDECL InitWideApi(void);
@@ -38,5 +38,5 @@ ORVANE_EXTERN_C {
     ORVANE_API HFONT ORVANE_CDECL CreateFontIndirectU(const LOGFONTW* font);
     ORVANE_API HANDLE ORVANE_CDECL FindFirstFileU(const OrvChar16* pattern, WIN32_FIND_DATAW* found);
     ORVANE_API BOOL ORVANE_CDECL FindNextFileU(HANDLE find, WIN32_FIND_DATAW * found);
-}
+ORVANE_EXTERN_C_END
 #endif

@@ -157,7 +157,7 @@ struct DirtyList {
 
 #define ORVANE_LIBRARY_VERSION 0x30118
 
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
     ORVANE_API AppContext* ORVANE_CDECL CreateAppContext(HINSTANCE instance, HPALETTE palette);
     ORVANE_API int ORVANE_CDECL SetDisplayFormat(AppContext * app, int mode);
     ORVANE_API void ORVANE_CDECL DestroyAppContext(AppContext * app);
@@ -293,7 +293,7 @@ ORVANE_EXTERN_C {
     // Tells a display driver's work surface that it now belongs to this window (a driver
     // operation; the library's own surfaces ignore it).
     ORVANE_API void ORVANE_CDECL NotifyWorkSurfaceDriver(WindowContext * context);
-}
+ORVANE_EXTERN_C_END
 
 #ifdef __cplusplus
 static_assert(offsetof(AppContext, modeWord) == 4 && offsetof(AppContext, palette) == 12, "AppContext layout");

@@ -9,6 +9,8 @@
 
 namespace orv::plugins::bmp {
 
+static_assert(FILTER_ID_BMP == ORV_FILTER_ID('B', 'M', 'P', ' '), "the published ID spells the code");
+
 // The filter object of the "BMP " filter, or null when memory is short.
 CFilterImpl* NewFilter();
 // 1 when the stream starts like a BMP file; the position stays where it was.

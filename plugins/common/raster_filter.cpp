@@ -78,7 +78,7 @@ int RasterFilter::ReadFrame(CInputFile*, void* pixels, int pitch, void* alpha, i
 }
 
 void RasterFilter::Deliver(const Raster& raster, uint8_t* pixels, int pitch, uint8_t* alpha, int alphaPitch) {
-    const size_t rowBytes = static_cast<size_t>(width) * (raster.indexed ? 1 : 4);
+    const size_t rowBytes = raster.rowBytes ? raster.rowBytes : static_cast<size_t>(width) * (raster.indexed ? 1 : 4);
     const int lineBytes = imageDepth / 8;
     for (int y = 0; y < height; ++y) {
         const uint8_t* source = raster.pixels + static_cast<size_t>(y) * rowBytes;

@@ -14,10 +14,11 @@
 
 namespace orv::plugins {
 
-// One decoded frame, top row first, rows packed: width bytes of indices or 4 x width bytes
-// of R, G, B, A.
+// One decoded frame, top row first: width bytes of indices or 4 x width bytes of R, G, B, A a
+// row, rows rowBytes apart (0: packed), so a frame may be the corner of a larger one.
 struct Raster {
     const uint8_t* pixels = nullptr;
+    size_t rowBytes = 0;
     bool indexed = false;
 };
 

@@ -5,7 +5,8 @@
 
 namespace orv::plugins::gif {
 
-constexpr int kFilterID = ORV_FILTER_ID('G', 'I', 'F', ' ');
+constexpr int kFilterID = FILTER_ID_GIF;
+static_assert(kFilterID == ORV_FILTER_ID('G', 'I', 'F', ' '), "the published ID spells the code");
 
 // The filter object of the "GIF " filter, or null when memory is short.
 CFilterImpl* NewFilter();

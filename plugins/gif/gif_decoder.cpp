@@ -13,13 +13,24 @@
 #include <string.h>
 
 #include "orvane/types.h"
+#include "plugins/common/spliced_bytes.h"
 #include "plugins/gif/gif_decoder.h"
 
 namespace orv::plugins::gif {
 
+namespace {
+
+// Where the logical screen's width and height sit in the file.
+constexpr size_t kScreenSizeOffset = 6;
+
+}  // namespace
+
 struct GifDecoder::State {
     stbi__context context;
     stbi__gif gif;
+    // The file as stb reads it: its own bytes, but the canvas size in place of the screen's.
+    uint8_t canvasSize[4];
+    SplicedBytes source;
 };
 
 int GifDecoder::Start(const uint8_t* data, size_t size, int width, int height, bool restorePrevious) {
@@ -28,10 +39,22 @@ int GifDecoder::Start(const uint8_t* data, size_t size, int width, int height, b
     size_ = size;
     screenBytes_ = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     restorePrevious_ = restorePrevious;
+    if (size < kScreenSizeOffset + 4 || width < 1 || height < 1 || width > 0xFFFF || height > 0xFFFF)
+        return FILTER_ERR_UNKNOWN_FORMAT;
     // stb's state holds its code table (32 KB): on the heap, zeroed as stb expects.
     state_ = static_cast<State*>(PluginAlloc(sizeof(State)));
     if (!state_) return FILTER_ERR_NOMEM;
-    stbi__start_mem(&state_->context, data_, static_cast<int>(size_));
+    // stb refuses frames that reach past the screen; on a screen as large as the canvas they
+    // fit, and the reader then shows the screen's corner of it.
+    new (&state_->source) SplicedBytes();
+    const uint8_t canvasSize[4] = {static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
+                                   static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8)};
+    memcpy(state_->canvasSize, canvasSize, sizeof canvasSize);
+    state_->source.Append(data_, kScreenSizeOffset);
+    state_->source.Append(state_->canvasSize, sizeof canvasSize);
+    state_->source.Append(data_ + kScreenSizeOffset + 4, size_ - kScreenSizeOffset - 4);
+    stbi_io_callbacks callbacks = SplicedBytesCallbacks<stbi_io_callbacks>();
+    stbi__start_callbacks(&state_->context, &callbacks, &state_->source);
     if (restorePrevious_) {
         older_ = static_cast<uint8_t*>(PluginAlloc(screenBytes_));
         last_ = static_cast<uint8_t*>(PluginAlloc(screenBytes_));

@@ -14,11 +14,11 @@ public:
     GifDecoder(const GifDecoder&) = delete;
     GifDecoder& operator=(const GifDecoder&) = delete;
 
-    // Prepares to decode data (which must outlive the decoder) from its first frame; the file
-    // must have passed ScanGif. restorePrevious keeps the two screen copies that frames
-    // disposed of by restoring need. Status.
+    // Prepares to decode data (which must outlive the decoder) from its first frame on a
+    // width x height canvas (GifLayout's); the file must have passed ScanGif. restorePrevious
+    // keeps the two screen copies that frames disposed of by restoring need. Status.
     int Start(const uint8_t* data, size_t size, int width, int height, bool restorePrevious);
-    // Decodes the next frame; *screen receives the composed width x height R, G, B, A screen,
+    // Decodes the next frame; *screen receives the composed width x height R, G, B, A canvas,
     // valid until the next call. Status (STREAM_ERR_EOF after the last frame).
     int Next(const uint8_t** screen);
     // Frames decoded since Start.

@@ -29,20 +29,23 @@ protected:
         info->frames = layout_.frames;
         // Transparent indices, and screen the first frames leave undrawn, read as alpha 0.
         info->alpha = layout_.transparency || layout_.partialFrames;
-        return decoder_.Start(data_, size_, layout_.width, layout_.height, layout_.restorePrevious);
+        return decoder_.Start(data_, size_, layout_.canvasWidth, layout_.canvasHeight, layout_.restorePrevious);
     }
 
     int DecodeFrame(int index, Raster* raster) override {
         // Each frame is composed over the ones before, so a step back starts over from the first.
         if (index < decoder_.decoded()) {
-            if (int status = decoder_.Start(data_, size_, layout_.width, layout_.height, layout_.restorePrevious))
+            if (int status =
+                    decoder_.Start(data_, size_, layout_.canvasWidth, layout_.canvasHeight, layout_.restorePrevious))
                 return status;
         }
         const uint8_t* screen = nullptr;
         while (decoder_.decoded() <= index) {
             if (int status = decoder_.Next(&screen)) return status;
         }
+        // The screen is the canvas's top-left corner: frames are clipped to it.
         raster->pixels = screen;
+        raster->rowBytes = static_cast<size_t>(layout_.canvasWidth) * 4;
         raster->indexed = false;
         return 0;
     }

@@ -43,7 +43,8 @@ int ScanGif(const uint8_t* data, size_t size, GifLayout* out) {
     r.Skip(static_cast<size_t>(TableBytes(screenFlags)));
     if (r.failed() || !DimensionsAllowed(out->width, out->height, kMaxGifScreenPixels))
         return FILTER_ERR_UNKNOWN_FORMAT;
-    const int64_t screen = int64_t{out->width} * out->height;
+    out->canvasWidth = out->width;
+    out->canvasHeight = out->height;
     const bool globalTable = (screenFlags & 0x80) != 0;
     bool damaged = false;
     while (!damaged && !r.AtEnd()) {
@@ -71,18 +72,23 @@ int ScanGif(const uint8_t* data, size_t size, GifLayout* out) {
         const int x = r.U16LE(), y = r.U16LE(), w = r.U16LE(), h = r.U16LE();
         const uint8_t flags = r.U8();
         if (r.failed()) break;
-        if (w < 1 || h < 1 || x + w > out->width || y + h > out->height) return FILTER_ERR_UNKNOWN_FORMAT;
+        if (w < 1 || h < 1) return FILTER_ERR_UNKNOWN_FORMAT;
         if (!(flags & 0x80) && !globalTable) return FILTER_ERR_UNKNOWN_FORMAT;
         r.Skip(static_cast<size_t>(TableBytes(flags)));
         const uint8_t codeSize = r.U8();
         if (r.failed()) break;
         if (codeSize < 2 || codeSize > 8) return FILTER_ERR_UNKNOWN_FORMAT;
         if (!SkipSubBlocks(r)) break;
-        if (w < out->width || h < out->height) out->partialFrames = true;
-        if (++out->frames > kMaxGifFrames || out->frames * screen > kMaxGifFramePixels)
-            return FILTER_ERR_UNKNOWN_FORMAT;
+        // Clipped to the screen, a frame may leave part of it undrawn.
+        if (x > 0 || y > 0 || x + w < out->width || y + h < out->height) out->partialFrames = true;
+        if (x + w > out->canvasWidth) out->canvasWidth = x + w;
+        if (y + h > out->canvasHeight) out->canvasHeight = y + h;
+        if (++out->frames > kMaxGifFrames) return FILTER_ERR_UNKNOWN_FORMAT;
     }
-    return out->frames > 0 ? 0 : FILTER_ERR_UNKNOWN_FORMAT;
+    if (out->frames == 0 || !DimensionsAllowed(out->canvasWidth, out->canvasHeight, kMaxGifScreenPixels))
+        return FILTER_ERR_UNKNOWN_FORMAT;
+    const int64_t canvas = int64_t{out->canvasWidth} * out->canvasHeight;
+    return out->frames * canvas > kMaxGifFramePixels ? FILTER_ERR_UNKNOWN_FORMAT : 0;
 }
 
 }  // namespace orv::plugins::gif

@@ -12,6 +12,11 @@ namespace orv::plugins::gif {
 struct GifLayout {
     int width = 0;  // the logical screen
     int height = 0;
+    // The screen and every frame: frames may reach past the screen (ImageMagick writes such
+    // animations), and stb composes them on this larger canvas, of which the screen is the
+    // top-left corner that readers see.
+    int canvasWidth = 0;
+    int canvasHeight = 0;
     int frames = 0;                // complete image blocks before the trailer or the first damage
     bool transparency = false;     // some frame has a transparent index
     bool partialFrames = false;    // some frame covers less than the screen
@@ -21,10 +26,10 @@ struct GifLayout {
 // 1 when the bytes start with a GIF signature.
 bool LooksLikeGif(const uint8_t* data, size_t size);
 
-// Walks the file: the logical screen inside the GIF bounds, every image block inside the
-// screen, with a colour table and a sane code size, and complete. Frames after damage or a
-// missing trailer are not counted; none at all, more than kMaxGifFrames, or more work than
-// kMaxGifFramePixels is refused. Status.
+// Walks the file: the logical screen inside the GIF bounds, every image block not empty, with
+// a colour table and a sane code size, and complete. Frames after damage or a missing trailer
+// are not counted; none at all, more than kMaxGifFrames, a canvas beyond the screen bounds, or
+// more work than kMaxGifFramePixels (frames x canvas) is refused. Status.
 int ScanGif(const uint8_t* data, size_t size, GifLayout* out);
 
 }  // namespace orv::plugins::gif

@@ -8,7 +8,8 @@
 
 namespace orv::plugins::jpeg {
 
-constexpr int kFilterID = ORV_FILTER_ID('J', 'P', 'E', 'G');
+constexpr int kFilterID = FILTER_ID_JPEG;
+static_assert(kFilterID == ORV_FILTER_ID('J', 'P', 'E', 'G'), "the published ID spells the code");
 
 // The filter object of the "JPEG" filter, or null when memory is short.
 CFilterImpl* NewFilter();

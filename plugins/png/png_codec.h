@@ -9,7 +9,8 @@
 
 namespace orv::plugins::png {
 
-constexpr int kFilterID = ORV_FILTER_ID('P', 'N', 'G', ' ');
+constexpr int kFilterID = FILTER_ID_PNG;
+static_assert(kFilterID == ORV_FILTER_ID('P', 'N', 'G', ' '), "the published ID spells the code");
 
 // The filter object of the "PNG " filter, or null when memory is short.
 CFilterImpl* NewFilter();

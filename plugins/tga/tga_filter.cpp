@@ -20,7 +20,7 @@ protected:
         TgaHeader header;
         if (int status = ParseTgaHeader(data, size, &header)) return status;
         int w = 0, h = 0, channels = 0;
-        uint8_t* rgba = DecodePixels(data, size, &w, &h, &channels);
+        uint8_t* rgba = DecodePixels(data, size, header, &w, &h, &channels);
         int status = AdoptDecodedPixels(rgba, w, h, channels, header.width, header.height, info, pixels);
         // Many writers leave the fourth byte unused and say so with zero attribute bits.
         if (header.alphaBits == 0) info->alpha = false;

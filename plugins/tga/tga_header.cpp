@@ -60,7 +60,9 @@ int ParseTgaHeader(const uint8_t* data, size_t size, TgaHeader* out) {
     if (!LooksLikeTga(data, size)) return FILTER_ERR_UNKNOWN_FORMAT;
     const Fields f = ReadFields(data, size);
     if (!DimensionsAllowed(f.width, f.height)) return FILTER_ERR_UNKNOWN_FORMAT;
-    const uint64_t map = f.mapType == 1 ? uint64_t(f.mapFirst + f.mapLength) * ((f.mapBits + 7) / 8) : 0;
+    // The map's first entry is the pixel value it stands for, not a count of entries stored.
+    const int entryBytes = f.mapType == 1 ? (f.mapBits + 7) / 8 : 0;
+    const uint64_t map = uint64_t(f.mapLength) * entryBytes;
     const uint64_t pixels = uint64_t(f.width) * uint64_t(f.height), pixelBytes = (f.bits + 7) / 8;
     // Run-length packets hold at most 128 pixels each, and nothing can skip pixels, so a
     // run-length file has a least size too.
@@ -71,6 +73,12 @@ int ParseTgaHeader(const uint8_t* data, size_t size, TgaHeader* out) {
     out->imageType = f.imageType;
     out->bitsPerPixel = f.bits;
     out->alphaBits = f.descriptor & 0x0F;
+    out->idLength = f.idLength;
+    if (f.mapType == 1) {
+        out->mapFirst = f.mapFirst;
+        out->mapLength = f.mapLength;
+        out->mapEntryBytes = entryBytes;
+    }
     return 0;
 }
 

@@ -92,7 +92,8 @@ std::vector<TestImage> ComposeGif(const GifPlan& plan) {
         for (int y = 0; y < f.height; ++y) {
             for (int x = 0; x < f.width; ++x) {
                 const int index = f.indices[static_cast<size_t>(y) * f.width + x];
-                if (index == f.transparent) continue;
+                // Frames reaching past the screen are clipped to it.
+                if (index == f.transparent || f.x + x >= plan.width || f.y + y >= plan.height) continue;
                 const uint8_t* c = Colour(plan, f, index);
                 uint8_t* p = screen.At(f.x + x, f.y + y);
                 p[0] = c[0];

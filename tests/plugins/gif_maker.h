@@ -25,8 +25,8 @@ struct GifPlan {
 Bytes MakeGif(const GifPlan& plan);
 
 // The screens a decoder composes: transparent black at first, each frame's pixels other than
-// its transparent index drawn, and before the next frame its disposal applied (1: kept; 3: the
-// frame's area restored as it was before it was drawn).
+// its transparent index drawn (those past the screen left out), and before the next frame its
+// disposal applied (1: kept; 3: the frame's area restored as it was before it was drawn).
 std::vector<TestImage> ComposeGif(const GifPlan& plan);
 
 }  // namespace plugin_test

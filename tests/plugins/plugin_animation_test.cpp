@@ -1,6 +1,6 @@
 // GIF animations frame by frame: the frame count, each composed frame's pixels and alpha,
-// transparent indices, frames smaller than the screen, local colour tables, restoring the
-// previous screen, seeking back, and the end of the frames.
+// transparent indices, frames smaller than the screen or reaching past it, local colour tables,
+// restoring the previous screen, seeking back, and the end of the frames.
 #include <gtest/gtest.h>
 
 #include "gif_maker.h"
@@ -73,6 +73,45 @@ TEST(Animation, FramesComeInOrderWithTheirPixels) {
     TestImage past;
     EXPECT_NE(ReadFrame(context, &past), 0);
     context.Close();
+}
+
+// Frames that reach past the right, the bottom or both, or lie wholly outside, are clipped to
+// the screen, with the disposals, holes and seeking of frames inside it.
+TEST(Animation, FramesPastTheScreenAreClippedToIt) {
+    GifPlan plan;
+    plan.width = 37;
+    plan.height = 5;
+    plan.palette = Frame(1, 1, 0).paletteRgb;
+    plan.frames.push_back({3, 0, 37, 5, Frame(37, 5, 1).indices, -1, 1, {}});
+    plan.frames.push_back({30, 2, 20, 6, Frame(20, 6, 2).indices, 7, 3, {}});
+    plan.frames.push_back({0, 4, 9, 3, Frame(9, 3, 3).indices, -1, 1, {}});
+    plan.frames.push_back({40, 6, 5, 5, Frame(5, 5, 4).indices, -1, 1, {}});
+    plan.frames.push_back({36, 4, 300, 200, Frame(300, 200, 5).indices, -1, 1, {}});
+    const std::vector<TestImage> expected = ComposeGif(plan);
+    PluginEnv env;
+    CImageFilter context(&env.manager);
+    ASSERT_EQ(env.Open(&context, MakeGif(plan)), 0);
+    EXPECT_EQ(context.GetWidth(), 37);
+    EXPECT_EQ(context.GetHeight(), 5);
+    EXPECT_EQ(context.GetFrameCount(), 5);
+    EXPECT_EQ(context.HasAlpha(), 1);  // the first frame leaves three columns undrawn
+    for (size_t n = 0; n < expected.size(); ++n) {
+        SCOPED_TRACE(n);
+        TestImage frame;
+        ASSERT_EQ(ReadFrame(context, &frame), 0);
+        EXPECT_EQ(Difference(expected[n], frame), "");
+    }
+    std::vector<uint8_t> pixels(37 * 5 * 4);
+    ASSERT_EQ(context.SeekFrame(pixels.data(), 37 * 4, 1), 0);
+    TestImage frame;
+    ASSERT_EQ(ReadFrame(context, &frame), 0);
+    EXPECT_EQ(Difference(expected[2], frame), "");
+    context.Close();
+    // Loaded whole, it is the size of the screen.
+    cSurfaceObject surface;
+    ASSERT_EQ(env.Load(MakeGif(plan), &surface), 1);
+    EXPECT_EQ(surface.GetWidth(), 37);
+    EXPECT_EQ(surface.GetHeight(), 5);
 }
 
 TEST(Animation, SeekingBackDecodesFromTheStart) {

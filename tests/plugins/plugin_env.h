@@ -10,10 +10,10 @@
 namespace plugin_test {
 
 const int kBmp = FILTER_ID_BMP;
-const int kPng = ORV_FILTER_ID('P', 'N', 'G', ' ');
-const int kJpeg = ORV_FILTER_ID('J', 'P', 'E', 'G');
-const int kGif = ORV_FILTER_ID('G', 'I', 'F', ' ');
-const int kTga = ORV_FILTER_ID('T', 'G', 'A', ' ');
+const int kPng = FILTER_ID_PNG;
+const int kJpeg = FILTER_ID_JPEG;
+const int kGif = FILTER_ID_GIF;
+const int kTga = FILTER_ID_TGA;
 
 // The GetSaveDepths bit of a depth.
 inline int SaveDepthBit(int depth) {

@@ -33,13 +33,13 @@ Bytes Cut(Bytes b, size_t size) {
     return b;
 }
 
-// A GIF of count 1x1 frames on a width x height screen.
-Bytes ManyFrames(int width, int height, int count) {
+// A GIF of count 1x1 frames at (x, y) on a width x height screen.
+Bytes ManyFrames(int width, int height, int count, int x = 0, int y = 0) {
     GifPlan plan;
     plan.width = width;
     plan.height = height;
     plan.palette = IndexedPattern(1, 1, 256, 0).paletteRgb;
-    for (int i = 0; i < count; ++i) plan.frames.push_back({0, 0, 1, 1, {static_cast<uint8_t>(i)}, -1, 1, {}});
+    for (int i = 0; i < count; ++i) plan.frames.push_back({x, y, 1, 1, {static_cast<uint8_t>(i)}, -1, 1, {}});
     return MakeGif(plan);
 }
 
@@ -115,6 +115,11 @@ std::vector<HostileCase> Cases() {
         {"gif 3000 frames", ManyFrames(4, 4, 3000)},
         {"gif frames times screen too much work", ManyFrames(2048, 2048, 200)},
         {"gif no frames", ManyFrames(4, 4, 0)},
+        // Frames past the screen are drawn on a canvas that holds them, bounded as screens are.
+        {"gif frame 60000 to the right of the screen", ManyFrames(4, 4, 1, 60000, 0)},
+        {"gif frame 20000 below the screen", ManyFrames(4, 4, 1, 0, 20000)},
+        {"gif frame making a canvas of 2100x2100", ManyFrames(4, 4, 1, 2099, 2099)},
+        {"gif frames times canvas too much work", ManyFrames(4, 4, 200, 1999, 1999)},
         {"jpeg height 0", Jpeg(0xC0, 16, 0, 1)},
         {"jpeg 65535x65535", Jpeg(0xC0, 65535, 65535, 1)},
         {"jpeg lossless", Jpeg(0xC3, 16, 16, 1)},
@@ -149,7 +154,7 @@ std::vector<HostileCase> Cases() {
     lie("bmp palette but no room for it", rle8, [](Bytes& b) { PutLE32(b, 10, 54); });
     lie("tga width 0", tga, [](Bytes& b) { PutLE16(b, 12, 0); });
     lie("tga 65535x65535", tga, [](Bytes& b) { PutLE16(b, 12, 65535), PutLE16(b, 14, 65535); });
-    lie("gif frame outside the screen", oneFrame, [](Bytes& b) { PutLE16(b, 13 + 768 + 8 + 1, 3); });
+    lie("gif frame of height 0", oneFrame, [](Bytes& b) { PutLE16(b, 13 + 768 + 8 + 7, 0); });
     lie("gif frame of width 0", oneFrame, [](Bytes& b) { PutLE16(b, 13 + 768 + 8 + 5, 0); });
     lie("gif code size 12", oneFrame, [](Bytes& b) { b[13 + 768 + 8 + 10] = 12; });
     return cases;

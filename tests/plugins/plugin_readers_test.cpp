@@ -167,3 +167,86 @@ TEST(Readers, OneFrameGifIsAStillImage) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace plugin_test;
+
+// An uncompressed colour-mapped TGA, top row first: the map's entries (24-bit, B, G, R) stand
+// for the pixel values first .. first + count - 1, and each pixel stores index + first - shift
+// in indexBits (so with shift > 0 some pixels name values below the map).
+Bytes MappedTga(const IndexedImage& image, int first, int indexBits, int shift) {
+    const int count = image.count();
+    Bytes b(18, 0);
+    auto put16 = [&b](size_t at, int value) {
+        b[at] = static_cast<uint8_t>(value);
+        b[at + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    b[1] = 1;  // a colour map
+    b[2] = 1;  // colour-mapped, uncompressed
+    put16(3, first);
+    put16(5, count);
+    b[7] = 24;
+    put16(12, image.width);
+    put16(14, image.height);
+    b[16] = static_cast<uint8_t>(indexBits);
+    b[17] = 0x20;  // top row first
+    for (int i = 0; i < count; ++i)
+        b.insert(b.end(), {image.paletteRgb[i * 3 + 2], image.paletteRgb[i * 3 + 1], image.paletteRgb[i * 3]});
+    for (uint8_t index : image.indices) {
+        const int value = index + first - shift;
+        b.push_back(static_cast<uint8_t>(value));
+        if (indexBits == 16) b.push_back(static_cast<uint8_t>(value >> 8));
+    }
+    return b;
+}
+
+// The colour a pixel value shows: the map's entry, or black for values below the map.
+TestImage MappedColours(const IndexedImage& image, int shift) {
+    TestImage out = image.Expanded();
+    for (size_t i = 0; i < image.indices.size(); ++i) {
+        if (image.indices[i] >= shift) {
+            const uint8_t* c = &image.paletteRgb[(image.indices[i] - shift) * 3];
+            out.rgba[i * 4] = c[0], out.rgba[i * 4 + 1] = c[1], out.rgba[i * 4 + 2] = c[2];
+        } else {
+            out.rgba[i * 4] = out.rgba[i * 4 + 1] = out.rgba[i * 4 + 2] = 0;
+        }
+        out.rgba[i * 4 + 3] = 255;
+    }
+    return out;
+}
+
+}  // namespace
+
+// The map's first entry is the pixel value it stands for: files store only its length.
+TEST(Readers, ColourMappedTgasFindTheirColoursWhereverTheMapStarts) {
+    const IndexedImage image = IndexedPattern(37, 5, 16, 6);
+    const struct {
+        const char* name;
+        int first, indexBits, shift;
+    } cases[] = {
+        {"map from 0", 0, 8, 0},
+        {"map from 1", 1, 8, 0},
+        {"map from 240, up to the last 8-bit value", 240, 8, 0},
+        {"map from 8, half the pixels below it", 8, 8, 8},
+        {"16-bit values, map from 1000", 1000, 16, 0},
+        {"16-bit values, map from 65519, up to the last value", 65519, 16, 0},
+    };
+    PluginEnv env;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cSurfaceObject loaded;
+        int id = 0;
+        ASSERT_EQ(env.Load(MappedTga(image, c.first, c.indexBits, c.shift), &loaded, &id), 1);
+        EXPECT_EQ(id, kTga);
+        EXPECT_EQ(Difference(c.shift ? MappedColours(image, c.shift) : image.Expanded(), SurfaceImage(&loaded)), "");
+    }
+    // The stored entries must be in the file, wherever the map starts.
+    Bytes cut = MappedTga(image, 200, 8, 0);
+    cut.resize(18 + 16 * 3 + 37 * 5 - 1);
+    cSurfaceObject refused;
+    EXPECT_EQ(env.Load(cut, &refused), 0);
+    Bytes longMap = MappedTga(image, 200, 8, 0);
+    longMap[5] = 0xFF;  // 255 entries claimed, 16 there
+    EXPECT_EQ(env.Load(longMap, &refused), 0);
+}
