@@ -4,7 +4,7 @@
 // per-function target; chosen at run time.
 #include <immintrin.h>
 
-#include "blit/kernels/rotate_dispatch.h"
+#include "blit/kernels/rotate_kernels.h"
 
 namespace orv::kernels {
 namespace {
@@ -87,6 +87,10 @@ struct NearestStep32 {
     }
 };
 
+}  // namespace
+
+namespace avx2 {
+
 ORV_AVX2 void RotateNearest32(const RotateJob& job) {
     const PixelInfo& s = *job.source;
     const NearestStep32 step = {reinterpret_cast<const int*>(s.firstRow), s.width, s.height,
@@ -125,6 +129,14 @@ ORV_AVX2 void RotateNearestBytes(const RotateJob& job) {
     }
     RotateNearestRows<kBytes>(job, j, d.height, &start);
 }
+
+template void RotateNearestBytes<1>(const RotateJob&);
+template void RotateNearestBytes<2>(const RotateJob&);
+template void RotateNearestBytes<3>(const RotateJob&);
+
+}  // namespace avx2
+
+namespace {
 
 // The 8-bit channel at bits shift to shift + 7, as floats.
 ORV_AVX2 inline __m256 Channel(__m256i p, __m128i shift) {
@@ -189,6 +201,10 @@ struct SmoothStep32 {
     }
 };
 
+}  // namespace
+
+namespace avx2 {
+
 ORV_AVX2 void RotateSmooth32(const RotateJob& job) {
     const PixelInfo& s = *job.source;
     const SmoothStep32 step = {reinterpret_cast<const int*>(s.firstRow),
@@ -207,16 +223,5 @@ ORV_AVX2 void RotateSmooth32(const RotateJob& job) {
 
 #undef ORV_AVX2
 
-}  // namespace
-
-RotateKernels Avx2RotateKernels() {
-    RotateKernels k = Sse2RotateKernels();
-    k.nearest[ORV_FORMAT_8] = RotateNearestBytes<1>;
-    k.nearest[ORV_FORMAT_15] = k.nearest[ORV_FORMAT_16] = RotateNearestBytes<2>;
-    k.nearest[ORV_FORMAT_24] = RotateNearestBytes<3>;
-    k.nearest[ORV_FORMAT_32] = RotateNearest32;
-    k.smooth[ORV_FORMAT_32] = RotateSmooth32;
-    return k;
-}
-
+}  // namespace avx2
 }  // namespace orv::kernels

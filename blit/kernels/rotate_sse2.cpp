@@ -4,7 +4,7 @@
 // that reads and writes both stay in the cache, with 4 x 4 blocks transposed in registers.
 #include <emmintrin.h>
 
-#include "blit/kernels/rotate_dispatch.h"
+#include "blit/kernels/rotate_kernels.h"
 
 namespace orv::kernels {
 namespace {
@@ -36,6 +36,10 @@ struct LaneIndices {
     alignas(16) int inside[kLanes];
 };
 
+}  // namespace
+
+namespace sse2 {
+
 // Nearest: positions in vectors, pixels moved one by one.
 template <int kBytes>
 void RotateNearestLanes(const RotateJob& job) {
@@ -66,6 +70,13 @@ void RotateNearestLanes(const RotateJob& job) {
     RotateNearestRows<kBytes>(job, j, d.height, &start);
 }
 
+template void RotateNearestLanes<1>(const RotateJob&);
+template void RotateNearestLanes<2>(const RotateJob&);
+template void RotateNearestLanes<3>(const RotateJob&);
+template void RotateNearestLanes<4>(const RotateJob&);
+
+namespace {
+
 // One 8-bit channel of four pixels, mixed in the reference's order and rounded by +0.5, back at
 // its place.
 inline __m128i MixLane(int shift, __m128i p00, __m128i p10, __m128i p01, __m128i p11, __m128 w00, __m128 w10,
@@ -79,6 +90,8 @@ inline __m128i MixLane(int shift, __m128i p00, __m128i p10, __m128i p01, __m128i
     v = _mm_add_ps(v, _mm_mul_ps(w11, channel(p11)));
     return _mm_sll_epi32(_mm_cvttps_epi32(_mm_add_ps(v, _mm_set1_ps(0.5f))), count);
 }
+
+}  // namespace
 
 // Bilinear at 32 bits: the four neighbours of each lane are read one by one, the mix runs in vectors.
 void RotateSmooth32(const RotateJob& job) {
@@ -157,6 +170,10 @@ void TurnQuarterTiled(const PixelInfo& s, const PixelInfo& d, bool clockwise) {
                               y0 + kTile < s.height ? y0 + kTile : s.height);
 }
 
+template void TurnQuarterTiled<1>(const PixelInfo&, const PixelInfo&, bool);
+template void TurnQuarterTiled<2>(const PixelInfo&, const PixelInfo&, bool);
+template void TurnQuarterTiled<3>(const PixelInfo&, const PixelInfo&, bool);
+
 // 32 bits: each 4 x 4 block of source pixels is transposed in registers; a clockwise turn also
 // reverses each transposed row.
 void TurnQuarter32(const PixelInfo& s, const PixelInfo& d, bool clockwise) {
@@ -196,20 +213,5 @@ void TurnQuarter32(const PixelInfo& s, const PixelInfo& d, bool clockwise) {
     }
 }
 
-}  // namespace
-
-RotateKernels Sse2RotateKernels() {
-    RotateKernels k = kScalarRotateKernels;
-    k.nearest[ORV_FORMAT_8] = RotateNearestLanes<1>;
-    k.nearest[ORV_FORMAT_15] = k.nearest[ORV_FORMAT_16] = RotateNearestLanes<2>;
-    k.nearest[ORV_FORMAT_24] = RotateNearestLanes<3>;
-    k.nearest[ORV_FORMAT_32] = RotateNearestLanes<4>;
-    k.smooth[ORV_FORMAT_32] = RotateSmooth32;
-    k.quarter[ORV_FORMAT_8] = TurnQuarterTiled<1>;
-    k.quarter[ORV_FORMAT_15] = k.quarter[ORV_FORMAT_16] = TurnQuarterTiled<2>;
-    k.quarter[ORV_FORMAT_24] = TurnQuarterTiled<3>;
-    k.quarter[ORV_FORMAT_32] = TurnQuarter32;
-    return k;
-}
-
+}  // namespace sse2
 }  // namespace orv::kernels

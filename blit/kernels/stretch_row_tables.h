@@ -39,17 +39,15 @@ struct StretchRowTables {
     StretchRowFn row[ORV_FORMAT_COUNT];         // the unclipped row: every column
     StretchRowFn clippedRow[ORV_FORMAT_COUNT];  // only the visible columns
     StretchRowPlan prepare32;                   // null members: the 32-bit entries read the map
+    bool mapped;  // the rows read the column map that MapAxis computes once per call; else they walk
 };
 
-// The reference: the accumulator walked pixel by pixel, exactly as the stretch defines it.
+// The reference (the scalar level's): the accumulator walked pixel by pixel, exactly as the
+// stretch defines it.
 const StretchRowTables& ReferenceStretchRows();
-// Processor variants: the same pixels, read through the column map that MapAxis computes once
-// per call; the 32-bit rows gather four pixels per register (SSE2) or shuffle them out of one or
-// two loads of the source row (SSSE3, also used by the AVX2 variant).
+// The same pixels, read through the column map, with no vector code: what the SSE2 level
+// (level_kernels.h) starts from. The 32-bit rows of the levels gather four pixels per register
+// (SSE2) or shuffle them out of one or two loads of the source row (SSSE3 and AVX2).
 const StretchRowTables& MappedStretchRows();
-const StretchRowTables& Sse2StretchRows();
-const StretchRowTables& Ssse3StretchRows();
-// The tables of the active processor variant (stretch_dispatch.h).
-const StretchRowTables& StretchRows();
 
 }  // namespace orv::kernels
