@@ -23,8 +23,8 @@ struct LevelKernels {
     CompressedRowFn compressedKeyedRows[ORV_FORMAT_COUNT];
     InkEffectTable inks[ORV_FORMAT_COUNT];
     ConvertRowFn convertRows[ORV_FORMAT_COUNT][ORV_FORMAT_COUNT];  // [source][destination]
-    StretchRowTables stretchRows;                                   // the nearest-neighbour stretch
-    const VectorFilters* resampleFilters;                           // null: the reference passes
+    StretchRowTables stretchRows;                                  // the nearest-neighbour stretch
+    const VectorFilters* resampleFilters;                          // null: the reference passes
     RotateKernels rotate;
 };
 
@@ -82,9 +82,9 @@ constexpr void PutAvx2Families(LevelKernels& k) {
     PutSsse3Families(k);
     k.resampleFilters = &kAvx2StretchFilters;
     RotateKernels& r = k.rotate;
-    r.nearest[ORV_FORMAT_8] = avx2::RotateNearestBytes<1>;
-    r.nearest[ORV_FORMAT_15] = r.nearest[ORV_FORMAT_16] = avx2::RotateNearestBytes<2>;
-    r.nearest[ORV_FORMAT_24] = avx2::RotateNearestBytes<3>;
+    r.nearest[ORV_FORMAT_8] = avx2::RotateNearestLanes<1>;
+    r.nearest[ORV_FORMAT_15] = r.nearest[ORV_FORMAT_16] = avx2::RotateNearestLanes<2>;
+    r.nearest[ORV_FORMAT_24] = avx2::RotateNearestLanes<3>;
     r.nearest[ORV_FORMAT_32] = avx2::RotateNearest32;
     r.smooth[ORV_FORMAT_32] = avx2::RotateSmooth32;
 }

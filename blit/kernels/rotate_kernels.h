@@ -262,7 +262,9 @@ constexpr RotateKernels MakeScalarRotateKernels() {
     };
 }
 
-// The vector loops (rotate_sse2.cpp, rotate_avx2.cpp), instantiated there for 1, 2, 3 and 4 bytes.
+// The vector loops (rotate_sse2.cpp, rotate_avx2.cpp); RotateNearestLanes is one template over
+// each level's vector operations (rotate_lanes.inc), instantiated there for the byte counts the
+// level tables name.
 namespace sse2 {
 template <int kBytes>
 void RotateNearestLanes(const RotateJob& job);
@@ -273,7 +275,7 @@ void TurnQuarter32(const PixelInfo& s, const PixelInfo& d, bool clockwise);
 }  // namespace sse2
 namespace avx2 {
 template <int kBytes>
-__attribute__((target("avx2"))) void RotateNearestBytes(const RotateJob& job);
+__attribute__((target("avx2"))) void RotateNearestLanes(const RotateJob& job);
 __attribute__((target("avx2"))) void RotateNearest32(const RotateJob& job);
 __attribute__((target("avx2"))) void RotateSmooth32(const RotateJob& job);
 }  // namespace avx2

@@ -325,20 +325,34 @@ TEST(KernelDispatch, TheEnvironmentCapsTheLevel) {
         const char *level, *scalar;
         KernelLevel cap;
     } cases[] = {
-        {nullptr, nullptr, KERNEL_AVX2},  {"", nullptr, KERNEL_AVX2},        {"scalar", nullptr, KERNEL_SCALAR},
-        {"sse2", nullptr, KERNEL_SSE2},   {"ssse3", nullptr, KERNEL_SSSE3},  {"avx2", nullptr, KERNEL_AVX2},
-        {"SSE2", nullptr, KERNEL_SSE2},   {"Ssse3", nullptr, KERNEL_SSSE3},  {"AVX2", nullptr, KERNEL_AVX2},
+        {nullptr, nullptr, KERNEL_AVX2},
+        {"", nullptr, KERNEL_AVX2},
+        {"scalar", nullptr, KERNEL_SCALAR},
+        {"sse2", nullptr, KERNEL_SSE2},
+        {"ssse3", nullptr, KERNEL_SSSE3},
+        {"avx2", nullptr, KERNEL_AVX2},
+        {"SSE2", nullptr, KERNEL_SSE2},
+        {"Ssse3", nullptr, KERNEL_SSSE3},
+        {"AVX2", nullptr, KERNEL_AVX2},
         // Names we do not know give the reference, never the best level.
-        {"sse4", nullptr, KERNEL_SCALAR}, {"avx512", nullptr, KERNEL_SCALAR}, {"sse2 ", nullptr, KERNEL_SCALAR},
-        {"1", nullptr, KERNEL_SCALAR},    {"sse", nullptr, KERNEL_SCALAR},    {"avx2x", nullptr, KERNEL_SCALAR},
+        {"sse4", nullptr, KERNEL_SCALAR},
+        {"avx512", nullptr, KERNEL_SCALAR},
+        {"sse2 ", nullptr, KERNEL_SCALAR},
+        {"1", nullptr, KERNEL_SCALAR},
+        {"sse", nullptr, KERNEL_SCALAR},
+        {"avx2x", nullptr, KERNEL_SCALAR},
         // The older switch: anything but "0" or nothing forces the reference, whatever the level says.
-        {nullptr, "1", KERNEL_SCALAR},    {nullptr, "yes", KERNEL_SCALAR},    {nullptr, "0", KERNEL_AVX2},
-        {nullptr, "", KERNEL_AVX2},       {"avx2", "1", KERNEL_SCALAR},       {"sse2", "0", KERNEL_SSE2},
+        {nullptr, "1", KERNEL_SCALAR},
+        {nullptr, "yes", KERNEL_SCALAR},
+        {nullptr, "0", KERNEL_AVX2},
+        {nullptr, "", KERNEL_AVX2},
+        {"avx2", "1", KERNEL_SCALAR},
+        {"sse2", "0", KERNEL_SSE2},
         {"ssse3", "", KERNEL_SSSE3},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LevelCapFrom(c.level, c.scalar), c.cap)
-            << "ORVANE_LEVEL " << (c.level ? c.level : "(unset)") << ", ORVANE_SCALAR " << (c.scalar ? c.scalar : "(unset)");
+        EXPECT_EQ(LevelCapFrom(c.level, c.scalar), c.cap) << "ORVANE_LEVEL " << (c.level ? c.level : "(unset)")
+                                                          << ", ORVANE_SCALAR " << (c.scalar ? c.scalar : "(unset)");
 
     // A processor's widest level: AVX2 needs FMA too (the stretch filters fuse their sums).
     const struct {
