@@ -27,7 +27,7 @@ typedef void (*StretchPixelStepFn)(uint8_t* dest, const uint8_t* src, int count)
 // Entries 1 and 2: one row. dest is the first destination column written, src source column 0.
 typedef void (*StretchRowFn)(uint8_t* dest, const uint8_t* src, const StretchRowContext* context);
 
-// Builds, once per call, what the 32-bit entries of a variant read instead of the plain column
+// Builds, once per call, what the 32-bit entries of a level read instead of the plain column
 // map: planBytes(count) bytes at plan, from count columns of a source row of srcCount pixels.
 struct StretchRowPlan {
     size_t (*planBytes)(int count);
