@@ -70,6 +70,7 @@ constexpr void PutSse2Families(LevelKernels& k) {
     r.quarter[ORV_FORMAT_32] = sse2::TurnQuarter32;
 }
 
+// The resampling filters stay SSE2's: byte shuffles add nothing they use.
 constexpr void PutSsse3Families(LevelKernels& k) {
     PutSse2Families(k);
     k.stretchRows.row[ORV_FORMAT_32] = k.stretchRows.clippedRow[ORV_FORMAT_32] = StretchRowShuffled32Ssse3;
