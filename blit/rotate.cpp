@@ -1,6 +1,6 @@
 // The turn by any angle, called on the source: the destination is covered by the source turned
 // about both centres, by nearest pixel or bilinear mix, with the fill colour where it falls outside.
-#include "blit/kernels/rotate_dispatch.h"
+#include "blit/kernels/level_kernels.h"
 #include "blit/rotate_surfaces.h"
 #include "blit/rotation_geometry.h"
 #include "blit/scoped_surfaces.h"
@@ -44,7 +44,7 @@ BOOL cSurfaceImplementation::Rotate(cSurfaceImplementation* destination, float a
     // one the nearest entry is searched each time.
     if (smooth && formatIndex == ORV_FORMAT_8) PreparePaletteCache(palette);
     const orv::Turn turn = orv::TurnOf(angle);
-    const orv::kernels::RotateKernels& kernels = orv::kernels::ActiveRotateKernels();
+    const orv::kernels::RotateKernels& kernels = orv::kernels::ActiveKernels().rotate;
     {
         orv::LockedPair locks(this, destination);
         if (!locks) return 0;

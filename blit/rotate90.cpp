@@ -1,5 +1,5 @@
 // The exact quarter turn, called on the source. Pixels move whole; the alpha plane turns with them.
-#include "blit/kernels/rotate_dispatch.h"
+#include "blit/kernels/level_kernels.h"
 #include "blit/rotate_surfaces.h"
 #include "blit/scoped_surfaces.h"
 
@@ -7,7 +7,7 @@ BOOL cSurfaceImplementation::Rotate90(cSurfaceImplementation* destination, BOOL 
     if (!orv::CanTurnInto(this, destination)) return 0;
     // A destination smaller than the turned source would be written past its pixels.
     if (destination->width < height || destination->height < width) return 0;
-    const orv::kernels::RotateKernels& kernels = orv::kernels::ActiveRotateKernels();
+    const orv::kernels::RotateKernels& kernels = orv::kernels::ActiveKernels().rotate;
     {
         orv::LockedPair locks(this, destination);
         if (!locks) return 0;

@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "blit/kernels/stretch_dispatch.h"
+#include "blit/kernels/level_kernels.h"
 #include "blit/stretch_steps.h"
 
 namespace orv {
@@ -97,8 +97,8 @@ void StretchPlaneNearest(const kernels::StretchRowTables& tables, const NearestM
 void StretchNearest(cSurfaceImplementation* source, cSurfaceImplementation* destination, const StretchGeometry& g,
                     bool copyAlpha) {
     // A stretch within one surface reads what it writes: only the walk defines that order.
-    const bool walk = kernels::ActiveStretchVariant() == kernels::StretchVariant::kReference ||
-                      source->pixelBase == destination->pixelBase;
+    const kernels::StretchRowTables& levelRows = kernels::ActiveKernels().stretchRows;
+    const bool walk = !levelRows.mapped || source->pixelBase == destination->pixelBase;
     int32_t* block = nullptr;
     if (!walk) {
         block = static_cast<int32_t*>(
@@ -112,7 +112,7 @@ void StretchNearest(cSurfaceImplementation* source, cSurfaceImplementation* dest
                 g.visHeight, block);
         MapAxis(StretchStep(g.destWidth, g.srcWidth), g.srcWidth, g.destWidth, AxisRule::kColumns, g.visX - g.destX,
                 g.visWidth, block + g.visHeight);
-        tables = &kernels::StretchRows();
+        tables = &levelRows;
         const kernels::StretchRowPlan& prepare = tables->prepare32;
         if (prepare.build && destination->formatIndex == ORV_FORMAT_32 &&
             (plan = malloc(prepare.planBytes(g.visWidth))))

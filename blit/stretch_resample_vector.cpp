@@ -3,8 +3,7 @@
 // the horizontal pass are made as the vertical pass needs them, into a ring of as many rows as a
 // vertical record has taps, instead of into a whole intermediate surface (32-bit pixels hold
 // the pass's channels exactly, so the results are the same).
-#include "blit/kernels/stretch_dispatch.h"
-#include "blit/kernels/stretch_filter_x86.h"
+#include "blit/kernels/level_kernels.h"
 #include "blit/stretch_buffers.h"
 #include "blit/stretch_resample.h"
 
@@ -121,11 +120,9 @@ bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcW
     if (keepTransparency || source->formatIndex != ORV_FORMAT_32 || destination->formatIndex != ORV_FORMAT_32)
         return false;
     if (source->pixelBase == destination->pixelBase) return false;  // within one surface: the reference order
-    const kernels::StretchVariant variant = kernels::ActiveStretchVariant();
-    if (variant == kernels::StretchVariant::kReference) return false;
-    // SSSE3 adds nothing the filters use: that variant runs the SSE2 ones.
-    const VectorFilters& f =
-        variant == kernels::StretchVariant::kAvx2 ? kernels::Avx2Filters() : kernels::Sse2Filters();
+    const VectorFilters* filters = kernels::ActiveKernels().resampleFilters;
+    if (!filters) return false;
+    const VectorFilters& f = *filters;
 
     const bool rowsOnly =
         passes == ResamplePasses::kRows || (passes == ResamplePasses::kBoth && destHeight == srcHeight);

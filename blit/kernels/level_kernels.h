@@ -1,6 +1,6 @@
-// The kernels of one processor level: everything a copy, effect or conversion looks up once per
-// call. The scalar level is the reference; the others replace some rows by vector code and
-// keep the scalar routines for the rest, so every level gives the same results.
+// The kernels of one processor level: everything a copy, effect, conversion, stretch or rotation
+// looks up once per call. The scalar level is the reference; each level above starts from the
+// one below and replaces what it does faster, so every level gives the same results.
 #pragma once
 
 #include "blit/kernels/compressed_copy.h"
@@ -8,6 +8,10 @@
 #include "blit/kernels/ink_effects.h"
 #include "blit/kernels/opaque_copy.h"
 #include "blit/kernels/processor_level.h"
+#include "blit/kernels/rotate_kernels.h"
+#include "blit/kernels/stretch_filter_x86.h"
+#include "blit/kernels/stretch_rows.h"
+#include "blit/kernels/stretch_rows_x86.h"
 #include "blit/kernels/transparent_copy.h"
 
 namespace orv::kernels {
@@ -19,6 +23,9 @@ struct LevelKernels {
     CompressedRowFn compressedKeyedRows[ORV_FORMAT_COUNT];
     InkEffectTable inks[ORV_FORMAT_COUNT];
     ConvertRowFn convertRows[ORV_FORMAT_COUNT][ORV_FORMAT_COUNT];  // [source][destination]
+    StretchRowTables stretchRows;                                  // the nearest-neighbour stretch
+    const VectorFilters* resampleFilters;                          // null: the reference passes
+    RotateKernels rotate;
 };
 
 template <class F>
@@ -38,7 +45,49 @@ constexpr LevelKernels MakeScalarKernels() {
     PutScalarFormat<Format16>(k);
     PutScalarFormat<Format24>(k);
     PutScalarFormat<Format32>(k);
+    k.stretchRows = MakeReferenceStretchRows();
+    k.resampleFilters = nullptr;
+    k.rotate = MakeScalarRotateKernels();
     return k;
+}
+
+// The stretch and rotation entries of the vector levels, whose loops are written for one level
+// each (stretch_rows_x86.cpp, stretch_filter_x86.cpp, rotate_sse2.cpp, rotate_avx2.cpp). The
+// blit rows (vector_level.inc) are one set of templates compiled at each level instead.
+constexpr void PutSse2Families(LevelKernels& k) {
+    k.stretchRows = MakeMappedStretchRows();
+    k.stretchRows.row[ORV_FORMAT_32] = k.stretchRows.clippedRow[ORV_FORMAT_32] = StretchRowMapped32Sse2;
+    k.resampleFilters = &kSse2StretchFilters;
+    RotateKernels& r = k.rotate;
+    r.nearest[ORV_FORMAT_8] = sse2::RotateNearestLanes<1>;
+    r.nearest[ORV_FORMAT_15] = r.nearest[ORV_FORMAT_16] = sse2::RotateNearestLanes<2>;
+    r.nearest[ORV_FORMAT_24] = sse2::RotateNearestLanes<3>;
+    r.nearest[ORV_FORMAT_32] = sse2::RotateNearestLanes<4>;
+    r.smooth[ORV_FORMAT_32] = sse2::RotateSmooth32;
+    r.quarter[ORV_FORMAT_8] = sse2::TurnQuarterTiled<1>;
+    r.quarter[ORV_FORMAT_15] = r.quarter[ORV_FORMAT_16] = sse2::TurnQuarterTiled<2>;
+    r.quarter[ORV_FORMAT_24] = sse2::TurnQuarterTiled<3>;
+    r.quarter[ORV_FORMAT_32] = sse2::TurnQuarter32;
+}
+
+// The resampling filters stay SSE2's: byte shuffles add nothing they use.
+constexpr void PutSsse3Families(LevelKernels& k) {
+    PutSse2Families(k);
+    k.stretchRows.row[ORV_FORMAT_32] = k.stretchRows.clippedRow[ORV_FORMAT_32] = StretchRowShuffled32Ssse3;
+    k.stretchRows.prepare32 = {ShufflePlanBytes, BuildShufflePlan};
+}
+
+// The stretch rows stay SSSE3's: the hardware gather is slower than either form of four loads
+// on the processors measured.
+constexpr void PutAvx2Families(LevelKernels& k) {
+    PutSsse3Families(k);
+    k.resampleFilters = &kAvx2StretchFilters;
+    RotateKernels& r = k.rotate;
+    r.nearest[ORV_FORMAT_8] = avx2::RotateNearestLanes<1>;
+    r.nearest[ORV_FORMAT_15] = r.nearest[ORV_FORMAT_16] = avx2::RotateNearestLanes<2>;
+    r.nearest[ORV_FORMAT_24] = avx2::RotateNearestLanes<3>;
+    r.nearest[ORV_FORMAT_32] = avx2::RotateNearest32;
+    r.smooth[ORV_FORMAT_32] = avx2::RotateSmooth32;
 }
 
 extern const LevelKernels kScalarKernels;
@@ -47,6 +96,9 @@ extern const LevelKernels kSsse3Kernels;
 extern const LevelKernels kAvx2Kernels;
 
 const LevelKernels& KernelsAt(KernelLevel level);
+// The kernels for a destination's feature word (blits), and those of the active level (stretch
+// and rotation, which every surface may use).
 inline const LevelKernels& KernelsFor(uint32_t flags) { return KernelsAt(LevelFor(flags)); }
+inline const LevelKernels& ActiveKernels() { return KernelsAt(ActiveLevel()); }
 
 }  // namespace orv::kernels

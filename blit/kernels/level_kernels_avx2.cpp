@@ -15,6 +15,11 @@ using Ops = Avx2Ops;
 
 }  // namespace avx2
 
-constinit const LevelKernels kAvx2Kernels = avx2::MakeLevelKernels();
+constinit const LevelKernels kAvx2Kernels = [] {
+    LevelKernels k = MakeScalarKernels();
+    PutAvx2Families(k);
+    avx2::PutVectorRows(k);
+    return k;
+}();
 
 }  // namespace orv::kernels

@@ -15,6 +15,11 @@ using Ops = Sse2Ops;
 
 }  // namespace sse2
 
-constinit const LevelKernels kSse2Kernels = sse2::MakeLevelKernels();
+constinit const LevelKernels kSse2Kernels = [] {
+    LevelKernels k = MakeScalarKernels();
+    PutSse2Families(k);
+    sse2::PutVectorRows(k);
+    return k;
+}();
 
 }  // namespace orv::kernels

@@ -15,6 +15,11 @@ using Ops = Ssse3Ops;
 
 }  // namespace ssse3
 
-constinit const LevelKernels kSsse3Kernels = ssse3::MakeLevelKernels();
+constinit const LevelKernels kSsse3Kernels = [] {
+    LevelKernels k = MakeScalarKernels();
+    PutSsse3Families(k);
+    ssse3::PutVectorRows(k);
+    return k;
+}();
 
 }  // namespace orv::kernels

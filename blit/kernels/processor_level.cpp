@@ -11,6 +11,8 @@ namespace orv::kernels {
 
 namespace {
 
+constexpr const char* kNames[KERNEL_LEVEL_COUNT] = {"scalar", "sse2", "ssse3", "avx2"};
+
 ProcessorRecord Identify() {
     ProcessorRecord r = {};
     if (!os::ProcessorHasCpuid()) return r;
@@ -28,18 +30,13 @@ ProcessorRecord Identify() {
     return r;
 }
 
-bool ReadScalarSwitch() {
-    const char* value = getenv("ORVANE_SCALAR");
-    return value && value[0] && !(value[0] == '0' && value[1] == 0);
-}
-
-KernelLevel Best() {
-    if (ScalarForced()) return KERNEL_SCALAR;
-    const ProcessorRecord& p = Processor();
-    if (p.avx2) return KERNEL_AVX2;
-    if (p.ssse3) return KERNEL_SSSE3;
-    if (p.sse2) return KERNEL_SSE2;
-    return KERNEL_SCALAR;
+// ASCII letters compared without case ("SSE2" names sse2 too).
+bool SameName(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const char x = *a >= 'A' && *a <= 'Z' ? char(*a + 32) : *a;
+        if (x != *b) return false;
+        if (x == 0) return true;
+    }
 }
 
 std::atomic<int> g_limit{KERNEL_LEVEL_COUNT - 1};
@@ -51,22 +48,50 @@ const ProcessorRecord& Processor() {
     return record;
 }
 
-bool ScalarForced() {
-    static const bool forced = ReadScalarSwitch();
-    return forced;
+KernelLevel ProcessorLevel(const ProcessorRecord& p) {
+    // Processors with AVX2 have FMA too; a virtual machine that hides one of them gets SSSE3.
+    if (p.avx2 && p.fma) return KERNEL_AVX2;
+    if (p.ssse3) return KERNEL_SSSE3;
+    if (p.sse2) return KERNEL_SSE2;
+    return KERNEL_SCALAR;
+}
+
+KernelLevel LevelCapFrom(const char* level, const char* scalar) {
+    KernelLevel cap = KernelLevel(KERNEL_LEVEL_COUNT - 1);
+    if (level && level[0]) {
+        // A name we do not know caps at scalar: the variable is only ever set to lower the level,
+        // and the reference is the one level that cannot hide what a cap was meant to show (the
+        // best level would silently run a "capped" test against itself).
+        int named = KERNEL_SCALAR;
+        for (int l = 0; l < KERNEL_LEVEL_COUNT; ++l)
+            if (SameName(level, kNames[l])) named = l;
+        cap = KernelLevel(named);
+    }
+    // The older switch: any value but "0" (or nothing) forces the reference.
+    if (scalar && scalar[0] && !(scalar[0] == '0' && scalar[1] == 0)) cap = KERNEL_SCALAR;
+    return cap;
 }
 
 KernelLevel BestLevel() {
-    static const KernelLevel best = Best();
+    static const KernelLevel best = [] {
+        const KernelLevel processor = ProcessorLevel(Processor());
+        const KernelLevel cap = LevelCapFrom(getenv("ORVANE_LEVEL"), getenv("ORVANE_SCALAR"));
+        return processor < cap ? processor : cap;
+    }();
     return best;
 }
 
-KernelLevel LevelFor(uint32_t flags) {
-    if (!(flags & SURFACE_FLAG_SSE2)) return KERNEL_SCALAR;
+KernelLevel ActiveLevel() {
     const int best = BestLevel(), limit = g_limit.load(std::memory_order_relaxed);
     return static_cast<KernelLevel>(best < limit ? best : limit);
 }
 
+KernelLevel LevelFor(uint32_t flags) { return flags & SURFACE_FLAG_SSE2 ? ActiveLevel() : KERNEL_SCALAR; }
+
 void LimitKernelLevel(KernelLevel highest) { g_limit.store(highest, std::memory_order_relaxed); }
+
+const char* LevelName(KernelLevel level) {
+    return level >= 0 && level < KERNEL_LEVEL_COUNT ? kNames[level] : "unknown";
+}
 
 }  // namespace orv::kernels

@@ -2,9 +2,8 @@
 // steps its own row's position by the same float additions as the reference, so the positions
 // and everything computed from them are the reference's bit for bit. Built for AVX2 with a
 // per-function target; chosen at run time.
-#include <immintrin.h>
-
-#include "blit/kernels/rotate_dispatch.h"
+#include "blit/kernels/rotate_kernels.h"
+#include "blit/kernels/vector_ops.h"
 
 namespace orv::kernels {
 namespace {
@@ -19,12 +18,6 @@ ORV_AVX2 inline void LoadRowStarts(const RotateJob& job, RowStart* start, __m256
     for (int k = 0; k < kLanes; ++k, start->Next(job)) xs[k] = start->x, ys[k] = start->y;
     *x = _mm256_load_ps(xs);
     *y = _mm256_load_ps(ys);
-}
-
-// Lanes whose value v satisfies 0 <= v < limit, as unsigned comparisons (INT_MIN fails).
-ORV_AVX2 inline __m256i Below(__m256i v, int limit) {
-    const __m256i bias = _mm256_set1_epi32(INT32_MIN);
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(limit ^ INT32_MIN), _mm256_xor_si256(v, bias));
 }
 
 // Writes lane k of v to row (first row + k) at byte offset `at`.
@@ -81,11 +74,15 @@ struct NearestStep32 {
     __m256i pitch, fill;
     ORV_AVX2 __m256i operator()(__m256 x, __m256 y) const {
         const __m256i ix = _mm256_cvtps_epi32(x), iy = _mm256_cvtps_epi32(y);
-        const __m256i inside = _mm256_and_si256(Below(ix, width), Below(iy, height));
+        const __m256i inside = _mm256_and_si256(Avx2Ops::Below32(ix, width), Avx2Ops::Below32(iy, height));
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(iy, pitch), ix);
         return _mm256_mask_i32gather_epi32(fill, base, at, inside, 4);
     }
 };
+
+}  // namespace
+
+namespace avx2 {
 
 ORV_AVX2 void RotateNearest32(const RotateJob& job) {
     const PixelInfo& s = *job.source;
@@ -97,34 +94,18 @@ ORV_AVX2 void RotateNearest32(const RotateJob& job) {
 }
 
 // Nearest at the other depths: positions in vectors, pixels moved one by one.
-template <int kBytes>
-ORV_AVX2 void RotateNearestBytes(const RotateJob& job) {
-    const PixelInfo& s = *job.source;
-    const PixelInfo& d = *job.destination;
-    RowStart start{job.startX, job.startY};
-    const __m256 c = _mm256_set1_ps(job.cos), sn = _mm256_set1_ps(job.sin);
-    int j = 0;
-    for (; j + kLanes <= d.height; j += kLanes) {
-        __m256 x, y;
-        LoadRowStarts(job, &start, &x, &y);
-        uint8_t* row = WritableRow(d, j);
-        for (int i = 0; i < d.width; ++i, x = _mm256_add_ps(x, c), y = _mm256_add_ps(y, sn)) {
-            const __m256i ix = _mm256_cvtps_epi32(x), iy = _mm256_cvtps_epi32(y);
-            const __m256i inside = _mm256_and_si256(Below(ix, s.width), Below(iy, s.height));
-            alignas(32) int xs[kLanes], ys[kLanes], in[kLanes];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(xs), ix);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(ys), iy);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(in), inside);
-            uint8_t* out = row + static_cast<intptr_t>(i) * kBytes;
-            for (int k = 0; k < kLanes; ++k, out += d.rowStep) {
-                uint32_t v = job.fill;
-                if (in[k]) v = LoadBytes<kBytes>(RowOf(s, ys[k]) + static_cast<intptr_t>(xs[k]) * kBytes);
-                StoreBytes<kBytes>(out, v);
-            }
-        }
-    }
-    RotateNearestRows<kBytes>(job, j, d.height, &start);
-}
+using Ops = Avx2Ops;
+#define ORV_VEC_TARGET ORV_TARGET_AVX2
+#include "blit/kernels/rotate_lanes.inc"
+#undef ORV_VEC_TARGET
+
+template void RotateNearestLanes<1>(const RotateJob&);
+template void RotateNearestLanes<2>(const RotateJob&);
+template void RotateNearestLanes<3>(const RotateJob&);
+
+}  // namespace avx2
+
+namespace {
 
 // The 8-bit channel at bits shift to shift + 7, as floats.
 ORV_AVX2 inline __m256 Channel(__m256i p, __m128i shift) {
@@ -159,7 +140,8 @@ struct SmoothStep32 {
         const __m256 nonNegative = _mm256_and_ps(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GE_OQ),
                                                  _mm256_cmp_ps(y, _mm256_setzero_ps(), _CMP_GE_OQ));
         const __m256i inside =
-            _mm256_and_si256(_mm256_castps_si256(nonNegative), _mm256_and_si256(Below(ix, width), Below(iy, height)));
+            _mm256_and_si256(_mm256_castps_si256(nonNegative),
+                             _mm256_and_si256(Avx2Ops::Below32(ix, width), Avx2Ops::Below32(iy, height)));
         if (_mm256_testz_si256(inside, inside)) return fill;
         // The next column and row, the last ones repeating themselves.
         const __m256i ix1 = _mm256_sub_epi32(ix, _mm256_cmpgt_epi32(lastX, ix));
@@ -189,6 +171,10 @@ struct SmoothStep32 {
     }
 };
 
+}  // namespace
+
+namespace avx2 {
+
 ORV_AVX2 void RotateSmooth32(const RotateJob& job) {
     const PixelInfo& s = *job.source;
     const SmoothStep32 step = {reinterpret_cast<const int*>(s.firstRow),
@@ -207,16 +193,5 @@ ORV_AVX2 void RotateSmooth32(const RotateJob& job) {
 
 #undef ORV_AVX2
 
-}  // namespace
-
-RotateKernels Avx2RotateKernels() {
-    RotateKernels k = Sse2RotateKernels();
-    k.nearest[ORV_FORMAT_8] = RotateNearestBytes<1>;
-    k.nearest[ORV_FORMAT_15] = k.nearest[ORV_FORMAT_16] = RotateNearestBytes<2>;
-    k.nearest[ORV_FORMAT_24] = RotateNearestBytes<3>;
-    k.nearest[ORV_FORMAT_32] = RotateNearest32;
-    k.smooth[ORV_FORMAT_32] = RotateSmooth32;
-    return k;
-}
-
+}  // namespace avx2
 }  // namespace orv::kernels

@@ -242,4 +242,42 @@ void TurnQuarter(const PixelInfo& s, const PixelInfo& d, bool clockwise) {
     TurnBlock<kBytes>(s, d, clockwise, 0, 0, s.width, s.height);
 }
 
+// The loops of one processor level, by format index (8, 15, 16, 24, 32 bits), and for alpha
+// planes. Each level's table (level_kernels.h) starts from the one below.
+struct RotateKernels {
+    RotateFn nearest[ORV_FORMAT_COUNT];
+    RotateFn smooth[ORV_FORMAT_COUNT];
+    RotateFn smoothGrey;
+    QuarterTurnFn quarter[ORV_FORMAT_COUNT];
+};
+
+constexpr RotateKernels MakeScalarRotateKernels() {
+    return {
+        .nearest = {RotateNearest<1>, RotateNearest<2>, RotateNearest<2>, RotateNearest<3>, RotateNearest<4>},
+        .smooth = {RotateSmooth<MixChannels<Format8>>, RotateSmooth<MixChannels<Format15>>,
+                   RotateSmooth<MixChannels<Format16>>, RotateSmooth<MixChannels<Format24>>,
+                   RotateSmooth<MixChannels<Format32>>},
+        .smoothGrey = RotateSmooth<GreyChannel>,
+        .quarter = {TurnQuarter<1>, TurnQuarter<2>, TurnQuarter<2>, TurnQuarter<3>, TurnQuarter<4>},
+    };
+}
+
+// The vector loops (rotate_sse2.cpp, rotate_avx2.cpp); RotateNearestLanes is one template over
+// each level's vector operations (rotate_lanes.inc), instantiated there for the byte counts the
+// level tables name.
+namespace sse2 {
+template <int kBytes>
+void RotateNearestLanes(const RotateJob& job);
+void RotateSmooth32(const RotateJob& job);
+template <int kBytes>
+void TurnQuarterTiled(const PixelInfo& s, const PixelInfo& d, bool clockwise);
+void TurnQuarter32(const PixelInfo& s, const PixelInfo& d, bool clockwise);
+}  // namespace sse2
+namespace avx2 {
+template <int kBytes>
+__attribute__((target("avx2"))) void RotateNearestLanes(const RotateJob& job);
+__attribute__((target("avx2"))) void RotateNearest32(const RotateJob& job);
+__attribute__((target("avx2"))) void RotateSmooth32(const RotateJob& job);
+}  // namespace avx2
+
 }  // namespace orv::kernels

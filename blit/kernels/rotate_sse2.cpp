@@ -2,11 +2,22 @@
 // destination rows: every lane steps its own row's position by the same float additions as the
 // reference, so the results are the reference's bit for bit. Quarter turns go tile by tile, so
 // that reads and writes both stay in the cache, with 4 x 4 blocks transposed in registers.
-#include <emmintrin.h>
-
-#include "blit/kernels/rotate_dispatch.h"
+#include "blit/kernels/rotate_kernels.h"
+#include "blit/kernels/vector_ops.h"
 
 namespace orv::kernels {
+namespace sse2 {
+
+using Ops = Sse2Ops;
+#define ORV_VEC_TARGET
+#include "blit/kernels/rotate_lanes.inc"
+#undef ORV_VEC_TARGET
+
+template void RotateNearestLanes<1>(const RotateJob&);
+template void RotateNearestLanes<2>(const RotateJob&);
+template void RotateNearestLanes<3>(const RotateJob&);
+template void RotateNearestLanes<4>(const RotateJob&);
+
 namespace {
 
 constexpr int kLanes = 4;
@@ -19,52 +30,12 @@ inline void LoadRowStarts(const RotateJob& job, RowStart* start, __m128* x, __m1
     *y = _mm_load_ps(ys);
 }
 
-// Lanes whose value v satisfies 0 <= v < limit, compared unsigned (INT_MIN fails).
-inline __m128i Below(__m128i v, int limit) {
-    const __m128i bias = _mm_set1_epi32(INT32_MIN);
-    return _mm_cmpgt_epi32(_mm_set1_epi32(limit ^ INT32_MIN), _mm_xor_si128(v, bias));
-}
-
-inline __m128i Select(__m128i mask, __m128i ifSet, __m128i otherwise) {
-    return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, otherwise));
-}
-
 // Positions of the four lanes as integers, with the lanes that lie inside.
 struct LaneIndices {
     alignas(16) int x[kLanes];
     alignas(16) int y[kLanes];
     alignas(16) int inside[kLanes];
 };
-
-// Nearest: positions in vectors, pixels moved one by one.
-template <int kBytes>
-void RotateNearestLanes(const RotateJob& job) {
-    const PixelInfo& s = *job.source;
-    const PixelInfo& d = *job.destination;
-    RowStart start{job.startX, job.startY};
-    const __m128 c = _mm_set1_ps(job.cos), sn = _mm_set1_ps(job.sin);
-    int j = 0;
-    for (; j + kLanes <= d.height; j += kLanes) {
-        __m128 x, y;
-        LoadRowStarts(job, &start, &x, &y);
-        uint8_t* row = WritableRow(d, j);
-        for (int i = 0; i < d.width; ++i, x = _mm_add_ps(x, c), y = _mm_add_ps(y, sn)) {
-            const __m128i ix = _mm_cvtps_epi32(x), iy = _mm_cvtps_epi32(y);
-            LaneIndices at;
-            _mm_store_si128(reinterpret_cast<__m128i*>(at.x), ix);
-            _mm_store_si128(reinterpret_cast<__m128i*>(at.y), iy);
-            _mm_store_si128(reinterpret_cast<__m128i*>(at.inside),
-                            _mm_and_si128(Below(ix, s.width), Below(iy, s.height)));
-            uint8_t* out = row + static_cast<intptr_t>(i) * kBytes;
-            for (int k = 0; k < kLanes; ++k, out += d.rowStep) {
-                uint32_t v = job.fill;
-                if (at.inside[k]) v = LoadBytes<kBytes>(RowOf(s, at.y[k]) + static_cast<intptr_t>(at.x[k]) * kBytes);
-                StoreBytes<kBytes>(out, v);
-            }
-        }
-    }
-    RotateNearestRows<kBytes>(job, j, d.height, &start);
-}
 
 // One 8-bit channel of four pixels, mixed in the reference's order and rounded by +0.5, back at
 // its place.
@@ -79,6 +50,8 @@ inline __m128i MixLane(int shift, __m128i p00, __m128i p10, __m128i p01, __m128i
     v = _mm_add_ps(v, _mm_mul_ps(w11, channel(p11)));
     return _mm_sll_epi32(_mm_cvttps_epi32(_mm_add_ps(v, _mm_set1_ps(0.5f))), count);
 }
+
+}  // namespace
 
 // Bilinear at 32 bits: the four neighbours of each lane are read one by one, the mix runs in vectors.
 void RotateSmooth32(const RotateJob& job) {
@@ -96,8 +69,8 @@ void RotateSmooth32(const RotateJob& job) {
         for (int i = 0; i < d.width; ++i, x = _mm_add_ps(x, c), y = _mm_add_ps(y, sn)) {
             const __m128i ix = _mm_cvttps_epi32(x), iy = _mm_cvttps_epi32(y);
             const __m128 nonNegative = _mm_and_ps(_mm_cmpge_ps(x, _mm_setzero_ps()), _mm_cmpge_ps(y, _mm_setzero_ps()));
-            const __m128i inside =
-                _mm_and_si128(_mm_castps_si128(nonNegative), _mm_and_si128(Below(ix, s.width), Below(iy, s.height)));
+            const __m128i inside = _mm_and_si128(_mm_castps_si128(nonNegative),
+                                                 _mm_and_si128(Ops::Below32(ix, s.width), Ops::Below32(iy, s.height)));
             const intptr_t at = static_cast<intptr_t>(i) * 4;
             LaneIndices lanes;
             _mm_store_si128(reinterpret_cast<__m128i*>(lanes.inside), inside);
@@ -127,9 +100,9 @@ void RotateSmooth32(const RotateJob& job) {
             if (job.keepTransparent) {
                 auto isFill = [&](__m128i p) { return _mm_cmpeq_epi32(_mm_and_si128(p, value), key); };
                 unmixed = _mm_or_si128(unmixed, isFill(p00));
-                p10 = Select(isFill(p10), p00, p10);
-                p01 = Select(isFill(p01), p00, p01);
-                p11 = Select(isFill(p11), p00, p11);
+                p10 = Ops::Select(isFill(p10), p00, p10);
+                p01 = Ops::Select(isFill(p01), p00, p01);
+                p11 = Ops::Select(isFill(p11), p00, p11);
             }
             const __m128 fx = _mm_sub_ps(x, _mm_cvtepi32_ps(ix)), fy = _mm_sub_ps(y, _mm_cvtepi32_ps(iy));
             const __m128 gx = _mm_sub_ps(one, fx), gy = _mm_sub_ps(one, fy);
@@ -139,7 +112,7 @@ void RotateSmooth32(const RotateJob& job) {
             mixed = _mm_or_si128(mixed, MixLane(8, p00, p10, p01, p11, w00, w10, w01, w11));
             mixed = _mm_or_si128(mixed, MixLane(16, p00, p10, p01, p11, w00, w10, w01, w11));
             alignas(16) uint32_t out[kLanes];
-            _mm_store_si128(reinterpret_cast<__m128i*>(out), Select(unmixed, fill, mixed));
+            _mm_store_si128(reinterpret_cast<__m128i*>(out), Ops::Select(unmixed, fill, mixed));
             for (int k = 0; k < kLanes; ++k) StoreBytes<4>(row + k * static_cast<intptr_t>(d.rowStep) + at, out[k]);
         }
     }
@@ -156,6 +129,10 @@ void TurnQuarterTiled(const PixelInfo& s, const PixelInfo& d, bool clockwise) {
             TurnBlock<kBytes>(s, d, clockwise, x0, y0, x0 + kTile < s.width ? x0 + kTile : s.width,
                               y0 + kTile < s.height ? y0 + kTile : s.height);
 }
+
+template void TurnQuarterTiled<1>(const PixelInfo&, const PixelInfo&, bool);
+template void TurnQuarterTiled<2>(const PixelInfo&, const PixelInfo&, bool);
+template void TurnQuarterTiled<3>(const PixelInfo&, const PixelInfo&, bool);
 
 // 32 bits: each 4 x 4 block of source pixels is transposed in registers; a clockwise turn also
 // reverses each transposed row.
@@ -196,20 +173,5 @@ void TurnQuarter32(const PixelInfo& s, const PixelInfo& d, bool clockwise) {
     }
 }
 
-}  // namespace
-
-RotateKernels Sse2RotateKernels() {
-    RotateKernels k = kScalarRotateKernels;
-    k.nearest[ORV_FORMAT_8] = RotateNearestLanes<1>;
-    k.nearest[ORV_FORMAT_15] = k.nearest[ORV_FORMAT_16] = RotateNearestLanes<2>;
-    k.nearest[ORV_FORMAT_24] = RotateNearestLanes<3>;
-    k.nearest[ORV_FORMAT_32] = RotateNearestLanes<4>;
-    k.smooth[ORV_FORMAT_32] = RotateSmooth32;
-    k.quarter[ORV_FORMAT_8] = TurnQuarterTiled<1>;
-    k.quarter[ORV_FORMAT_15] = k.quarter[ORV_FORMAT_16] = TurnQuarterTiled<2>;
-    k.quarter[ORV_FORMAT_24] = TurnQuarterTiled<3>;
-    k.quarter[ORV_FORMAT_32] = TurnQuarter32;
-    return k;
-}
-
+}  // namespace sse2
 }  // namespace orv::kernels

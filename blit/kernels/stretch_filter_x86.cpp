@@ -353,12 +353,11 @@ ORV_AVX2 void Avx2ColumnsToPixels(const float* const* rows, const float* weights
 
 #undef ORV_AVX2
 
-constexpr VectorFilters kSse2 = {Sse2PixelsToFloats, Sse2RowBlockToFloats, Sse2RowToPixels, Sse2ColumnsToPixels};
-constexpr VectorFilters kAvx2 = {Avx2PixelsToFloats, Avx2RowBlockToFloats, Avx2RowToPixels, Avx2ColumnsToPixels};
-
 }  // namespace
 
-const VectorFilters& Sse2Filters() { return kSse2; }
-const VectorFilters& Avx2Filters() { return kAvx2; }
+constinit const VectorFilters kSse2StretchFilters = {Sse2PixelsToFloats, Sse2RowBlockToFloats, Sse2RowToPixels,
+                                                     Sse2ColumnsToPixels};
+constinit const VectorFilters kAvx2StretchFilters = {Avx2PixelsToFloats, Avx2RowBlockToFloats, Avx2RowToPixels,
+                                                     Avx2ColumnsToPixels};
 
 }  // namespace orv::kernels

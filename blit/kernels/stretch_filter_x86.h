@@ -42,7 +42,8 @@ struct VectorFilters {
     void (*columnsToPixels)(const float* const* rows, const float* weights, int taps, int width, uint8_t* out);
 };
 
-const VectorFilters& Sse2Filters();
-const VectorFilters& Avx2Filters();
+// The filters of the SSE2 level (SSSE3 adds nothing they use) and of the AVX2 level (with FMA).
+extern const VectorFilters kSse2StretchFilters;
+extern const VectorFilters kAvx2StretchFilters;
 
 }  // namespace orv::kernels

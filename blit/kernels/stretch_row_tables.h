@@ -27,7 +27,7 @@ typedef void (*StretchPixelStepFn)(uint8_t* dest, const uint8_t* src, int count)
 // Entries 1 and 2: one row. dest is the first destination column written, src source column 0.
 typedef void (*StretchRowFn)(uint8_t* dest, const uint8_t* src, const StretchRowContext* context);
 
-// Builds, once per call, what the 32-bit entries of a variant read instead of the plain column
+// Builds, once per call, what the 32-bit entries of a level read instead of the plain column
 // map: planBytes(count) bytes at plan, from count columns of a source row of srcCount pixels.
 struct StretchRowPlan {
     size_t (*planBytes)(int count);
@@ -39,17 +39,15 @@ struct StretchRowTables {
     StretchRowFn row[ORV_FORMAT_COUNT];         // the unclipped row: every column
     StretchRowFn clippedRow[ORV_FORMAT_COUNT];  // only the visible columns
     StretchRowPlan prepare32;                   // null members: the 32-bit entries read the map
+    bool mapped;  // the rows read the column map that MapAxis computes once per call; else they walk
 };
 
-// The reference: the accumulator walked pixel by pixel, exactly as the stretch defines it.
+// The reference (the scalar level's): the accumulator walked pixel by pixel, exactly as the
+// stretch defines it.
 const StretchRowTables& ReferenceStretchRows();
-// Processor variants: the same pixels, read through the column map that MapAxis computes once
-// per call; the 32-bit rows gather four pixels per register (SSE2) or shuffle them out of one or
-// two loads of the source row (SSSE3, also used by the AVX2 variant).
+// The same pixels, read through the column map, with no vector code: what the SSE2 level
+// (level_kernels.h) starts from. The 32-bit rows of the levels gather four pixels per register
+// (SSE2) or shuffle them out of one or two loads of the source row (SSSE3 and AVX2).
 const StretchRowTables& MappedStretchRows();
-const StretchRowTables& Sse2StretchRows();
-const StretchRowTables& Ssse3StretchRows();
-// The tables of the active processor variant (stretch_dispatch.h).
-const StretchRowTables& StretchRows();
 
 }  // namespace orv::kernels

@@ -83,4 +83,29 @@ void StretchRowMapped(uint8_t* dest, const uint8_t* src, const StretchRowContext
         CopyStretchPixel<B>(dest + static_cast<intptr_t>(k) * B, src + static_cast<intptr_t>(columns[k]) * B);
 }
 
+// Index order 8, 15, 16, 24, 32: the two 16-bit formats share their routines.
+constexpr StretchRowTables MakeReferenceStretchRows() {
+    return {
+        .pixelStep = {StretchPixelStep<1>, StretchPixelStep<2>, StretchPixelStep<2>, StretchPixelStep<3>,
+                      StretchPixelStep<4>},
+        .row = {StretchRowWalk<1>, StretchRowWalk<2>, StretchRowWalk<2>, StretchRowWalk<3>, StretchRowWalk<4>},
+        .clippedRow = {StretchClippedRowWalk<1>, StretchClippedRowWalk<2>, StretchClippedRowWalk<2>,
+                       StretchClippedRowWalk<3>, StretchClippedRowWalk<4>},
+        .prepare32 = {nullptr, nullptr},
+        .mapped = false,
+    };
+}
+
+// With the map, the unclipped and the clipped row are one routine: the map holds the visible columns.
+constexpr StretchRowTables MakeMappedStretchRows() {
+    StretchRowTables t = MakeReferenceStretchRows();
+    t.row[ORV_FORMAT_8] = t.clippedRow[ORV_FORMAT_8] = StretchRowMapped<1>;
+    t.row[ORV_FORMAT_15] = t.clippedRow[ORV_FORMAT_15] = StretchRowMapped<2>;
+    t.row[ORV_FORMAT_16] = t.clippedRow[ORV_FORMAT_16] = StretchRowMapped<2>;
+    t.row[ORV_FORMAT_24] = t.clippedRow[ORV_FORMAT_24] = StretchRowMapped<3>;
+    t.row[ORV_FORMAT_32] = t.clippedRow[ORV_FORMAT_32] = StretchRowMapped<4>;
+    t.mapped = true;
+    return t;
+}
+
 }  // namespace orv::kernels

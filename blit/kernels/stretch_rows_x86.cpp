@@ -64,8 +64,10 @@ void BuildShufflePlan(const int32_t* columns, int count, int srcCount, void* pla
     }
 }
 
-__attribute__((target("ssse3"))) void StretchRowShuffled32Ssse3(uint8_t* dest, const uint8_t* src,
-                                                                const StretchRowContext* c) {
+// Aligned to a cache line: where the link happened to place this loop moved the 2x enlargement's
+// time by 5% between builds that did not change it.
+__attribute__((target("ssse3"), aligned(64))) void StretchRowShuffled32Ssse3(uint8_t* dest, const uint8_t* src,
+                                                                             const StretchRowContext* c) {
     if (!c->plan) return StretchRowMapped32Sse2(dest, src, c);
     const int32_t* columns = c->columns;
     const auto* group = static_cast<const ShuffleGroup*>(c->plan);

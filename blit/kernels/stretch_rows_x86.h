@@ -1,4 +1,5 @@
-// The processor variants of the 32-bit row of the nearest-neighbour stretch.
+// The vector forms of the 32-bit row of the nearest-neighbour stretch: the SSE2 level's, and the
+// SSSE3 level's (which AVX2 keeps).
 #pragma once
 
 #include "blit/kernels/stretch_row_tables.h"

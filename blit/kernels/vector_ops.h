@@ -1,8 +1,8 @@
 // The vector operations the row kernels are written with, one struct per processor level:
 // Sse2Ops (128 bits, the build's baseline), Ssse3Ops (adds byte shuffles and the byte
 // multiply-add) and Avx2Ops (256 bits). The row kernels are templates over these; each level's
-// unit (level_kernels_sse2.cpp, _ssse3.cpp, _avx2.cpp) compiles them with its own target
-// attribute.
+// unit (level_kernels_sse2.cpp, _ssse3.cpp, _avx2.cpp, and rotate_sse2.cpp, _avx2.cpp for the
+// rotation lanes) compiles them with its own target attribute.
 //
 // 256-bit operations work within each 128-bit half, like the 128-bit ones on each half: a widen
 // followed by the matching pack gives the lanes back in order at every width.
@@ -118,6 +118,19 @@ struct Sse2Ops {
         return _mm_packs_epi32(signExtended, signExtended);
     }
     ORV_OP void Store32As16(uint8_t* p, V v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), Narrow32To16(v)); }
+
+    // Lanes whose 32-bit value v satisfies 0 <= v < limit, compared unsigned (INT_MIN fails).
+    ORV_OP V Below32(V v, int limit) {
+        return _mm_cmpgt_epi32(_mm_set1_epi32(limit ^ INT32_MIN), _mm_xor_si128(v, _mm_set1_epi32(INT32_MIN)));
+    }
+
+    // kBytes / 4 single-precision floats.
+    using F = __m128;
+    ORV_OP F LoadFloats(const float* p) { return _mm_load_ps(p); }  // aligned to kBytes
+    ORV_OP F SetFloat(float x) { return _mm_set1_ps(x); }
+    ORV_OP F AddFloats(F a, F b) { return _mm_add_ps(a, b); }
+    // Rounded as the processor rounds (to even by default); INT_MIN for what does not fit.
+    ORV_OP V RoundToInt32(F v) { return _mm_cvtps_epi32(v); }
 };
 
 struct Ssse3Ops : Sse2Ops {
@@ -222,6 +235,17 @@ struct Avx2Ops {
     ORV_TARGET_AVX2 ORV_OP void Store32As16(uint8_t* p, V v) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), Narrow32To16(v));
     }
+
+    ORV_TARGET_AVX2 ORV_OP V Below32(V v, int limit) {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(limit ^ INT32_MIN),
+                                  _mm256_xor_si256(v, _mm256_set1_epi32(INT32_MIN)));
+    }
+
+    using F = __m256;
+    ORV_TARGET_AVX2 ORV_OP F LoadFloats(const float* p) { return _mm256_load_ps(p); }
+    ORV_TARGET_AVX2 ORV_OP F SetFloat(float x) { return _mm256_set1_ps(x); }
+    ORV_TARGET_AVX2 ORV_OP F AddFloats(F a, F b) { return _mm256_add_ps(a, b); }
+    ORV_TARGET_AVX2 ORV_OP V RoundToInt32(F v) { return _mm256_cvtps_epi32(v); }
 };
 
 }  // namespace orv::kernels

@@ -1,8 +1,8 @@
 // The blits that have processor variants, through cSurfaceObject::Blit, at the widths that reach
 // the vector loops and their ends, clipped at the destination's left and right edges, checked
-// against the reference arithmetic pixel by pixel. The test program runs twice: with the widest
-// variant the processor has, and with ORVANE_SCALAR=1 (the scalar reference), so both must give
-// the reference result. Memory surfaces are top-down; DIB sections (in the DLL) are bottom-up.
+// against the reference arithmetic pixel by pixel. ctest runs these once at the widest level the
+// processor has and once more under each cap of ORVANE_LEVEL below it (scalar, sse2, ssse3), so
+// every level must give the reference result. Memory surfaces are top-down; DIB sections (in the DLL) are bottom-up.
 #include <gtest/gtest.h>
 #include <string.h>
 

@@ -1,4 +1,4 @@
-// Every vector variant of the rotation loops writes the scalar reference's bytes: random pixels,
+// Every processor level of the rotation loops writes the scalar reference's bytes: random pixels,
 // odd widths, rows stored bottom-up, angles near and at the quarter turns, fill values present in
 // the source, every format and the alpha planes.
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "blit/kernels/rotate_dispatch.h"
+#include "blit/kernels/level_kernels.h"
 #include "blit/kernels/routine_tables.h"
 #include "blit/rotation_geometry.h"
 
@@ -43,12 +43,6 @@ struct Plane {
     Plane& operator=(const Plane&) = delete;
 };
 
-struct Level {
-    RotateLevel level;
-    const char* name;
-};
-constexpr Level kLevels[] = {{RotateLevel::kSse2, "SSE2"}, {RotateLevel::kAvx2, "AVX2"}};
-
 PaletteObject* TestPalette() {
     static PaletteObject palette = [] {
         PaletteObject p = {};
@@ -62,16 +56,16 @@ PaletteObject* TestPalette() {
     return &palette;
 }
 
-// Runs one loop of the reference and of a variant on the same source into two destinations
-// that start equal, and compares every byte, guard bands included.
+// Runs the loop of the reference and of every level above it that this processor runs (under
+// the environment's cap) on the same source into two destinations that start equal, and compares
+// every byte, guard bands included.
 template <class Run>
 void Compare(const char* what, Plane& a, Plane& b, Run run) {
-    run(a.info, RotateLevel::kScalar);
-    for (const Level& l : kLevels) {
-        if (!RotateLevelSupported(l.level)) continue;
+    run(a.info, KernelsAt(KERNEL_SCALAR).rotate);
+    for (int l = KERNEL_SSE2; l <= BestLevel(); ++l) {
         std::vector<uint8_t> keep = b.bytes;
-        run(b.info, l.level);
-        ASSERT_EQ(a.bytes, b.bytes) << what << " " << l.name;
+        run(b.info, KernelsAt(KernelLevel(l)).rotate);
+        ASSERT_EQ(a.bytes, b.bytes) << what << " " << LevelName(KernelLevel(l));
         b.bytes = keep;
     }
 }
@@ -111,16 +105,15 @@ TEST(RotateKernels, VariantsMatchTheReference) {
                             SCOPED_TRACE(testing::Message() << "format " << format << " " << src.w << "x" << src.h
                                                             << (bottomUp ? " bottom-up" : "") << " angle " << angle
                                                             << " smooth " << smooth << " keep " << keep);
-                            Compare("turn", a, b, [&](const PixelInfo& d, RotateLevel level) {
+                            Compare("turn", a, b, [&](const PixelInfo& d, const RotateKernels& k) {
                                 job.destination = &d;
-                                const RotateKernels& k = RotateKernelsOf(level);
                                 (smooth ? k.smooth : k.nearest)[format](job);
                             });
                             if (format == 0 && smooth)
-                                Compare("alpha turn", a, b, [&](const PixelInfo& d, RotateLevel level) {
+                                Compare("alpha turn", a, b, [&](const PixelInfo& d, const RotateKernels& k) {
                                     job.destination = &d;
                                     job.keepTransparent = false;
-                                    RotateKernelsOf(level).smoothGrey(job);
+                                    k.smoothGrey(job);
                                 });
                         }
                 }
@@ -129,8 +122,8 @@ TEST(RotateKernels, VariantsMatchTheReference) {
                         Plane a(format, src.h + extra, src.w + extra, rng() & 1, rng), b = a;
                         SCOPED_TRACE(testing::Message() << "quarter turn format " << format << " " << src.w << "x"
                                                         << src.h << " clockwise " << clockwise);
-                        Compare("quarter", a, b, [&](const PixelInfo& d, RotateLevel level) {
-                            RotateKernelsOf(level).quarter[format](source.info, d, clockwise);
+                        Compare("quarter", a, b, [&](const PixelInfo& d, const RotateKernels& k) {
+                            k.quarter[format](source.info, d, clockwise);
                         });
                     }
             }
@@ -144,8 +137,8 @@ TEST(RotateKernels, QuarterTurnsOfLargeOddSizes) {
             Plane source(format, w, h, false, rng);
             for (bool clockwise : {false, true}) {
                 Plane a(format, h, w, clockwise, rng), b = a;
-                Compare("quarter", a, b, [&](const PixelInfo& d, RotateLevel level) {
-                    RotateKernelsOf(level).quarter[format](source.info, d, clockwise);
+                Compare("quarter", a, b, [&](const PixelInfo& d, const RotateKernels& k) {
+                    k.quarter[format](source.info, d, clockwise);
                 });
             }
         }

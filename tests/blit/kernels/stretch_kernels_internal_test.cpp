@@ -1,15 +1,13 @@
 // The stretch kernels against the model of stretch_reference.h and against each other: the
-// direct axis mapping, every entry of the stretch row tables in every processor variant, the
-// weight tables, and whole stretches run with each variant forced on random images (odd widths,
-// bottom-up rows) with identical results, bit for bit.
+// direct axis mapping, every entry of the stretch row tables at every processor level, the
+// weight tables, and whole stretches run at each level on random images (odd widths, bottom-up
+// rows) with identical results, bit for bit.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-#include "blit/kernels/processor_level.h"
-#include "blit/kernels/stretch_dispatch.h"
-#include "blit/kernels/stretch_row_tables.h"
+#include "blit/kernels/level_kernels.h"
 #include "blit/stretch_steps.h"
 #include "blit/stretch_weights.h"
 #include "orvane/stretch.h"
@@ -17,8 +15,8 @@
 
 namespace {
 
+using orv::kernels::KernelLevel;
 using orv::kernels::StretchRowTables;
-using orv::kernels::StretchVariant;
 
 struct Axis {
     int src, dest;
@@ -48,11 +46,19 @@ TEST(StretchKernels, DirectMappingMatchesTheWalk) {
     }
 }
 
+// The levels this processor runs (under the environment's cap), scalar first.
+std::vector<KernelLevel> EveryLevel() {
+    std::vector<KernelLevel> all;
+    for (int l = orv::kernels::KERNEL_SCALAR; l <= orv::kernels::BestLevel(); ++l) all.push_back(KernelLevel(l));
+    return all;
+}
+
+// The reference, the map read without vector code, and the rows of every level above scalar.
 std::vector<const StretchRowTables*> EveryRowVariant() {
     std::vector<const StretchRowTables*> tables = {&orv::kernels::ReferenceStretchRows(),
                                                    &orv::kernels::MappedStretchRows()};
-    if (orv::kernels::Processor().sse2) tables.push_back(&orv::kernels::Sse2StretchRows());
-    if (orv::kernels::Processor().ssse3) tables.push_back(&orv::kernels::Ssse3StretchRows());
+    for (KernelLevel l : EveryLevel())
+        if (l != orv::kernels::KERNEL_SCALAR) tables.push_back(&orv::kernels::KernelsAt(l).stretchRows);
     return tables;
 }
 
@@ -167,19 +173,12 @@ struct Random {
     }
 };
 
-class ForcedVariant {
+// Caps the level the stretch runs for as long as it lives.
+class CappedLevel {
 public:
-    explicit ForcedVariant(StretchVariant v) { orv::kernels::OverrideStretchVariant(static_cast<int>(v)); }
-    ~ForcedVariant() { orv::kernels::OverrideStretchVariant(-1); }
+    explicit CappedLevel(KernelLevel l) { orv::kernels::LimitKernelLevel(l); }
+    ~CappedLevel() { orv::kernels::LimitKernelLevel(KernelLevel(orv::kernels::KERNEL_LEVEL_COUNT - 1)); }
 };
-
-std::vector<StretchVariant> EveryVariant() {
-    std::vector<StretchVariant> all = {StretchVariant::kReference};
-    if (orv::kernels::Processor().sse2) all.push_back(StretchVariant::kSse2);
-    if (orv::kernels::Processor().ssse3) all.push_back(StretchVariant::kSsse3);
-    if (orv::kernels::BestStretchVariant() == StretchVariant::kAvx2) all.push_back(StretchVariant::kAvx2);
-    return all;
-}
 
 struct Job {
     int srcW, srcH, destW, destH, destX, destY;
@@ -187,9 +186,9 @@ struct Job {
     int mode;
 };
 
-// Every variant gives the destination the reference's bytes: every depth for the nearest rows,
+// Every level gives the destination the reference's bytes: every depth for the nearest rows,
 // 32 bits for the resampling (the vector filters' format), odd widths, both row orders.
-TEST(StretchKernels, EveryVariantGivesTheReferenceBytes) {
+TEST(StretchKernels, EveryLevelGivesTheReferenceBytes) {
     const Job jobs[] = {
         {37, 5, 79, 11, 0, 0, 0, 0},
         {79, 9, 37, 5, 1, 2, 0, 0},
@@ -221,8 +220,8 @@ TEST(StretchKernels, EveryVariantGivesTheReferenceBytes) {
                                  << " x " << job.destH << ", flags " << job.flags << ", mode " << job.mode
                                  << (bottomUp ? ", bottom-up" : "") << (alpha ? ", alpha" : ""));
                     std::vector<uint8_t> expected;
-                    for (StretchVariant v : EveryVariant()) {
-                        ForcedVariant forced(v);
+                    for (KernelLevel v : EveryLevel()) {
+                        CappedLevel capped(v);
                         Random source(depth, job.srcW, job.srcH, 11, bottomUp, alpha);
                         Random destination(depth, job.destW + 4, job.destH + 3, 12, !bottomUp);
                         destination.s.SetClipRect(1, 0, job.destW + 2, job.destH + 3);
@@ -230,10 +229,10 @@ TEST(StretchKernels, EveryVariantGivesTheReferenceBytes) {
                                                    job.srcW, job.srcH, job.mode, 0, 0, job.flags),
                                   1);
                         const std::vector<uint8_t> got = destination.Bytes();
-                        if (v == StretchVariant::kReference)
+                        if (v == orv::kernels::KERNEL_SCALAR)
                             expected = got;
                         else
-                            ASSERT_EQ(got, expected) << "variant " << static_cast<int>(v);
+                            ASSERT_EQ(got, expected) << orv::kernels::LevelName(v);
                     }
                 }
             }
@@ -241,20 +240,20 @@ TEST(StretchKernels, EveryVariantGivesTheReferenceBytes) {
     }
 }
 
-// The horizontal and vertical passes alone, every variant, straight into the destination.
-TEST(StretchKernels, ResamplingFunctionsInEveryVariant) {
+// The horizontal and vertical passes alone, every level, straight into the destination.
+TEST(StretchKernels, ResamplingFunctionsAtEveryLevel) {
     for (auto* fn : {&StretchResample, &ResampleRows, &ResampleColumns}) {
         for (const auto& size : {std::pair{21, 13}, std::pair{45, 3}, std::pair{2, 40}}) {
             std::vector<uint8_t> expected;
-            for (StretchVariant v : EveryVariant()) {
-                ForcedVariant forced(v);
+            for (KernelLevel v : EveryLevel()) {
+                CappedLevel capped(v);
                 Random source(32, 17, 9, 4, size.first == 45);
                 Random destination(32, 50, 45, 5);
                 fn(source.s.implementation, 1, 1, 15, 8, destination.s.implementation, size.first, size.second, 0, 0);
-                if (v == StretchVariant::kReference)
+                if (v == orv::kernels::KERNEL_SCALAR)
                     expected = destination.Bytes();
                 else
-                    ASSERT_EQ(destination.Bytes(), expected) << static_cast<int>(v);
+                    ASSERT_EQ(destination.Bytes(), expected) << orv::kernels::LevelName(v);
             }
         }
     }

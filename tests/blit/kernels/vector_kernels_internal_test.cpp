@@ -286,32 +286,88 @@ TEST_F(VectorKernels, RowMoversMoveLikeMemmove) {
     }
 }
 
-// The level follows the destination's feature word, the processor record and the scalar switch.
-TEST(KernelDispatch, TheFeatureWordTheProcessorAndTheScalarSwitchDecideTheLevel) {
-    const char* value = getenv("ORVANE_SCALAR");
-    const bool forced = value && *value && strcmp(value, "0") != 0;
-    EXPECT_EQ(ScalarForced(), forced);
-
+// The level follows the destination's feature word, the processor record and the environment's
+// cap (ctest runs this once per capped level too).
+TEST(KernelDispatch, TheFeatureWordTheProcessorAndTheCapDecideTheLevel) {
     const ProcessorRecord& p = Processor();
     EXPECT_EQ(p.sse2, (orv::ComputeFeatureWord() & SURFACE_FLAG_SSE2) != 0);
     EXPECT_TRUE(!p.avx2 || p.sse41);
     EXPECT_TRUE(!p.sse41 || p.ssse3);
     EXPECT_TRUE(!p.ssse3 || p.sse2);
-    const KernelLevel best = forced    ? KERNEL_SCALAR
-                             : p.avx2  ? KERNEL_AVX2
-                             : p.ssse3 ? KERNEL_SSSE3
-                             : p.sse2  ? KERNEL_SSE2
-                                       : KERNEL_SCALAR;
-    EXPECT_EQ(BestLevel(), best);
+    const KernelLevel processor = p.avx2 && p.fma ? KERNEL_AVX2
+                                  : p.ssse3       ? KERNEL_SSSE3
+                                  : p.sse2        ? KERNEL_SSE2
+                                                  : KERNEL_SCALAR;
+    EXPECT_EQ(ProcessorLevel(p), processor);
+    const KernelLevel cap = LevelCapFrom(getenv("ORVANE_LEVEL"), getenv("ORVANE_SCALAR"));
+    const KernelLevel best = processor < cap ? processor : cap;
+    EXPECT_EQ(BestLevel(), best) << "processor " << LevelName(processor) << ", cap " << LevelName(cap);
+    EXPECT_EQ(ActiveLevel(), best);
     EXPECT_EQ(LevelFor(kAllFeatures), best);
     EXPECT_EQ(LevelFor(0), KERNEL_SCALAR);
     EXPECT_EQ(LevelFor(SURFACE_FLAG_MMX | SURFACE_FLAG_SSE), KERNEL_SCALAR) << "SSE2 is the least the vectors need";
-    LimitKernelLevel(KERNEL_SSE2);
-    EXPECT_EQ(LevelFor(kAllFeatures), best < KERNEL_SSE2 ? best : KERNEL_SSE2);
+    for (int l = KERNEL_SCALAR; l < KERNEL_LEVEL_COUNT; ++l) {
+        LimitKernelLevel(KernelLevel(l));
+        const KernelLevel capped = best < l ? best : KernelLevel(l);
+        EXPECT_EQ(ActiveLevel(), capped) << LevelName(KernelLevel(l));
+        EXPECT_EQ(LevelFor(kAllFeatures), capped) << LevelName(KernelLevel(l));
+        EXPECT_EQ(&ActiveKernels(), &KernelsAt(capped)) << "stretch and rotation follow the same cap";
+    }
     LimitKernelLevel(KernelLevel(KERNEL_LEVEL_COUNT - 1));
 
     EXPECT_EQ(RowMoverFor(0), &orv::MoveRow) << "the scalar level moves rows with the reference";
     EXPECT_EQ(InkEffects(ORV_FORMAT_32, 0), &kScalarKernels.inks[ORV_FORMAT_32]);
+    EXPECT_EQ(kScalarKernels.resampleFilters, nullptr) << "the scalar level resamples with the reference passes";
+    EXPECT_FALSE(kScalarKernels.stretchRows.mapped) << "the scalar level walks the stretch rows";
+}
+
+// What ORVANE_LEVEL and ORVANE_SCALAR cap the level at (null: not set).
+TEST(KernelDispatch, TheEnvironmentCapsTheLevel) {
+    const struct {
+        const char *level, *scalar;
+        KernelLevel cap;
+    } cases[] = {
+        {nullptr, nullptr, KERNEL_AVX2},
+        {"", nullptr, KERNEL_AVX2},
+        {"scalar", nullptr, KERNEL_SCALAR},
+        {"sse2", nullptr, KERNEL_SSE2},
+        {"ssse3", nullptr, KERNEL_SSSE3},
+        {"avx2", nullptr, KERNEL_AVX2},
+        {"SSE2", nullptr, KERNEL_SSE2},
+        {"Ssse3", nullptr, KERNEL_SSSE3},
+        {"AVX2", nullptr, KERNEL_AVX2},
+        // Names we do not know give the reference, never the best level.
+        {"sse4", nullptr, KERNEL_SCALAR},
+        {"avx512", nullptr, KERNEL_SCALAR},
+        {"sse2 ", nullptr, KERNEL_SCALAR},
+        {"1", nullptr, KERNEL_SCALAR},
+        {"sse", nullptr, KERNEL_SCALAR},
+        {"avx2x", nullptr, KERNEL_SCALAR},
+        // The older switch: anything but "0" or nothing forces the reference, whatever the level says.
+        {nullptr, "1", KERNEL_SCALAR},
+        {nullptr, "yes", KERNEL_SCALAR},
+        {nullptr, "0", KERNEL_AVX2},
+        {nullptr, "", KERNEL_AVX2},
+        {"avx2", "1", KERNEL_SCALAR},
+        {"sse2", "0", KERNEL_SSE2},
+        {"ssse3", "", KERNEL_SSSE3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelCapFrom(c.level, c.scalar), c.cap) << "ORVANE_LEVEL " << (c.level ? c.level : "(unset)")
+                                                          << ", ORVANE_SCALAR " << (c.scalar ? c.scalar : "(unset)");
+
+    // A processor's widest level: AVX2 needs FMA too (the stretch filters fuse their sums).
+    const struct {
+        ProcessorRecord p;
+        KernelLevel level;
+    } processors[] = {
+        {{false, false, false, false, false}, KERNEL_SCALAR}, {{true, false, false, false, false}, KERNEL_SSE2},
+        {{true, true, false, false, false}, KERNEL_SSSE3},    {{true, true, true, false, true}, KERNEL_SSSE3},
+        {{true, true, true, true, false}, KERNEL_SSSE3},      {{true, true, true, true, true}, KERNEL_AVX2},
+    };
+    for (const auto& c : processors) EXPECT_EQ(ProcessorLevel(c.p), c.level) << LevelName(c.level);
+    for (int l = 0; l < KERNEL_LEVEL_COUNT; ++l)
+        EXPECT_EQ(LevelCapFrom(LevelName(KernelLevel(l)), nullptr), l) << "each name caps at its own level";
 }
 
 }  // namespace
