@@ -114,9 +114,10 @@ void StretchNearest(cSurfaceImplementation* source, cSurfaceImplementation* dest
                 g.visWidth, block + g.visHeight);
         tables = &levelRows;
         const kernels::StretchRowPlan& prepare = tables->prepare32;
-        if (prepare.build && destination->formatIndex == ORV_FORMAT_32 &&
-            (plan = malloc(prepare.planBytes(g.visWidth))))
-            prepare.build(block + g.visHeight, g.visWidth, g.srcWidth, plan);
+        if (destination->formatIndex == ORV_FORMAT_32) {
+            const size_t bytes = prepare.planBytes(g.visWidth);
+            if (bytes && (plan = malloc(bytes))) prepare.build(block + g.visHeight, g.visWidth, g.srcWidth, plan);
+        }
         maps = NearestMaps{block, block + g.visHeight, plan};
     }
 

@@ -121,7 +121,7 @@ bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcW
         return false;
     if (source->pixelBase == destination->pixelBase) return false;  // within one surface: the reference order
     const VectorFilters* filters = kernels::ActiveKernels().resampleFilters;
-    if (!filters) return false;
+    if (filters == &kernels::kNoVectorFilters) return false;
     const VectorFilters& f = *filters;
 
     const bool rowsOnly =

@@ -24,7 +24,7 @@ struct LevelKernels {
     InkEffectTable inks[ORV_FORMAT_COUNT];
     ConvertRowFn convertRows[ORV_FORMAT_COUNT][ORV_FORMAT_COUNT];  // [source][destination]
     StretchRowTables stretchRows;                                  // the nearest-neighbour stretch
-    const VectorFilters* resampleFilters;                          // null: the reference passes
+    const VectorFilters* resampleFilters;                          // kNoVectorFilters: the reference passes
     RotateKernels rotate;
 };
 
@@ -46,7 +46,7 @@ constexpr LevelKernels MakeScalarKernels() {
     PutScalarFormat<Format24>(k);
     PutScalarFormat<Format32>(k);
     k.stretchRows = MakeReferenceStretchRows();
-    k.resampleFilters = nullptr;
+    k.resampleFilters = &kNoVectorFilters;
     k.rotate = MakeScalarRotateKernels();
     return k;
 }

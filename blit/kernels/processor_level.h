@@ -20,7 +20,7 @@ enum KernelLevel : int {
     KERNEL_LEVEL_COUNT = 4,
 };
 
-// What CPUID and XGETBV report, beyond the documented feature word, read once.
+// What CPUID and XGETBV report, beyond the feature word of the interface, read once.
 struct ProcessorRecord {
     bool sse2;
     bool ssse3;

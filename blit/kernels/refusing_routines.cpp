@@ -1,6 +1,8 @@
 #include "blit/kernels/refusing_routines.h"
 
 #include "blit/kernels/ink_effects.h"
+#include "blit/kernels/stretch_filter_x86.h"
+#include "blit/kernels/stretch_row_tables.h"
 
 namespace orv::kernels {
 
@@ -19,5 +21,17 @@ bool RefuseInkSetup(InkContext*, uint32_t, OrvColour, uint32_t, PaletteObject*) 
 uint32_t RefuseInkPixel(const InkContext*, uint32_t, uint32_t destination) { return destination; }
 void RefuseInkRow(const InkContext*, const uint8_t*, uint8_t*, int) {}
 void RefuseInkRun(const InkContext*, uint8_t*, int) {}
+
+size_t NoStretchPlanBytes(int) { return 0; }
+void BuildNoStretchPlan(const int32_t*, int, int, void*) {}
+
+namespace {
+void NoPixelsToFloats(const uint8_t*, float*, int) {}
+void NoRowBlockToFloats(const uint8_t* const*, int, int, float*, float* const*, const RowFilterPlan&) {}
+void NoRowToPixels(const float*, uint8_t*, const RowFilterPlan&) {}
+void NoColumnsToPixels(const float* const*, const float*, int, int, uint8_t*) {}
+}  // namespace
+constinit const VectorFilters kNoVectorFilters = {NoPixelsToFloats, NoRowBlockToFloats, NoRowToPixels,
+                                                  NoColumnsToPixels};
 
 }  // namespace orv::kernels

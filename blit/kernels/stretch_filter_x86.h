@@ -43,6 +43,9 @@ struct VectorFilters {
 };
 
 // The filters of the SSE2 level (SSSE3 adds nothing they use) and of the AVX2 level (with FMA).
+// The scalar level's: routines that do nothing. The resampling stretch runs its reference passes
+// when a level gives this table, so they are never called.
+extern const VectorFilters kNoVectorFilters;
 extern const VectorFilters kSse2StretchFilters;
 extern const VectorFilters kAvx2StretchFilters;
 

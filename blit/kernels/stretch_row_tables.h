@@ -33,12 +33,15 @@ struct StretchRowPlan {
     size_t (*planBytes)(int count);
     void (*build)(const int32_t* columns, int count, int srcCount, void* plan);
 };
+// The plan of levels whose 32-bit entries read the column map itself: no bytes, nothing built.
+size_t NoStretchPlanBytes(int count);
+void BuildNoStretchPlan(const int32_t* columns, int count, int srcCount, void* plan);
 
 struct StretchRowTables {
     StretchPixelStepFn pixelStep[ORV_FORMAT_COUNT];
     StretchRowFn row[ORV_FORMAT_COUNT];         // the unclipped row: every column
     StretchRowFn clippedRow[ORV_FORMAT_COUNT];  // only the visible columns
-    StretchRowPlan prepare32;                   // null members: the 32-bit entries read the map
+    StretchRowPlan prepare32;                   // the No...Plan pair: the 32-bit entries read the map
     bool mapped;  // the rows read the column map that MapAxis computes once per call; else they walk
 };
 

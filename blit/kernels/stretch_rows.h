@@ -91,7 +91,7 @@ constexpr StretchRowTables MakeReferenceStretchRows() {
         .row = {StretchRowWalk<1>, StretchRowWalk<2>, StretchRowWalk<2>, StretchRowWalk<3>, StretchRowWalk<4>},
         .clippedRow = {StretchClippedRowWalk<1>, StretchClippedRowWalk<2>, StretchClippedRowWalk<2>,
                        StretchClippedRowWalk<3>, StretchClippedRowWalk<4>},
-        .prepare32 = {nullptr, nullptr},
+        .prepare32 = {NoStretchPlanBytes, BuildNoStretchPlan},
         .mapped = false,
     };
 }

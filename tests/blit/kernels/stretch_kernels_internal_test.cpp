@@ -90,7 +90,7 @@ TEST(StretchKernels, RowTablesOfEveryVariant) {
                     orv::MapAxis(step, a.src, a.dest, orv::AxisRule::kColumns, first, count, map.data());
                     std::vector<uint8_t> plan;
                     const orv::kernels::StretchRowPlan& prepare = tables->prepare32;
-                    if (prepare.build && f == ORV_FORMAT_32) {
+                    if (f == ORV_FORMAT_32 && prepare.planBytes(count) != 0) {
                         plan.resize(prepare.planBytes(count) + 1);
                         prepare.build(map.data(), count, a.src, plan.data());
                     }

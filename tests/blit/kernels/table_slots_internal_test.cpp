@@ -7,7 +7,6 @@
 
 #include "blit/kernels/level_kernels.h"
 #include "blit/kernels/refusing_routines.h"
-#include "blit/kernels/rotate_dispatch.h"
 #include "blit/kernels/routine_tables.h"
 #include "blit/kernels/stretch_filter.h"
 #include "blit/kernels/stretch_filter_x86.h"
@@ -37,7 +36,9 @@ static_assert(sizeof(TransparentRowKernels) == 2 * sizeof(void*));
 static_assert(sizeof(LevelKernels) == sizeof(void*) * 2 + sizeof(TransparentRowKernels) * ORV_FORMAT_COUNT +
                                           sizeof(CompressedRowFn) * ORV_FORMAT_COUNT +
                                           sizeof(InkEffectTable) * ORV_FORMAT_COUNT +
-                                          sizeof(ConvertRowFn) * ORV_FORMAT_COUNT * ORV_FORMAT_COUNT);
+                                          sizeof(ConvertRowFn) * ORV_FORMAT_COUNT * ORV_FORMAT_COUNT +
+                                          sizeof(StretchRowTables) + sizeof(void*) + sizeof(RotateKernels));
+static_assert(sizeof(StretchRowTables) == sizeof(void*) * (3 * ORV_FORMAT_COUNT + 2) + sizeof(void*));
 static_assert(sizeof(RotateKernels) == sizeof(void*) * (3 * ORV_FORMAT_COUNT + 1));
 static_assert(sizeof(VectorFilters) == 4 * sizeof(void*));
 
@@ -70,6 +71,10 @@ void WalkInks(SlotWalk& walk, const InkEffectTable& t, const std::string& where)
     }
 }
 
+void WalkFilters(SlotWalk& walk, const VectorFilters& t, const std::string& level);
+void WalkRotate(SlotWalk& walk, const RotateKernels& t, const std::string& level);
+void WalkStretchRows(SlotWalk& walk, const StretchRowTables& t, const std::string& variant);
+
 void WalkLevel(SlotWalk& walk, const LevelKernels& k, const std::string& level) {
     walk.Check(k.moveRow, level + " moveRow");
     walk.Check(k.moveBlock, level + " moveBlock");
@@ -82,9 +87,12 @@ void WalkLevel(SlotWalk& walk, const LevelKernels& k, const std::string& level) 
         for (int to = 0; to < ORV_FORMAT_COUNT; ++to)
             walk.Check(k.convertRows[f][to], where + " convertRows to " + kFormatNames[to]);
     }
+    WalkStretchRows(walk, k.stretchRows, level);
+    walk.Check(k.resampleFilters, level + " resampleFilters");
+    if (k.resampleFilters) WalkFilters(walk, *k.resampleFilters, level);
+    WalkRotate(walk, k.rotate, level);
 }
 
-// prepare32 is left out: its empty members mean "read the column map", by design.
 void WalkStretchRows(SlotWalk& walk, const StretchRowTables& t, const std::string& variant) {
     for (int f = 0; f < ORV_FORMAT_COUNT; ++f) {
         const std::string where = "stretch " + variant + " format " + kFormatNames[f];
@@ -92,6 +100,8 @@ void WalkStretchRows(SlotWalk& walk, const StretchRowTables& t, const std::strin
         walk.Check(t.row[f], where + " row");
         walk.Check(t.clippedRow[f], where + " clippedRow");
     }
+    walk.Check(t.prepare32.planBytes, "stretch " + variant + " prepare32.planBytes");
+    walk.Check(t.prepare32.build, "stretch " + variant + " prepare32.build");
 }
 
 // The resampling filters' vector passes (32-bit pixels only).
@@ -125,13 +135,6 @@ TEST(TableSlots, EveryTableOfEveryLevelAndFormatHoldsARoutineInEverySlot) {
     }
     WalkStretchRows(walk, ReferenceStretchRows(), "reference");
     WalkStretchRows(walk, MappedStretchRows(), "mapped");
-    WalkStretchRows(walk, Sse2StretchRows(), "SSE2");
-    WalkStretchRows(walk, Ssse3StretchRows(), "SSSE3");
-    WalkFilters(walk, Sse2Filters(), "SSE2");
-    WalkFilters(walk, Avx2Filters(), "AVX2");
-    WalkRotate(walk, RotateKernelsOf(RotateLevel::kScalar), "scalar");
-    WalkRotate(walk, RotateKernelsOf(RotateLevel::kSse2), "SSE2");
-    WalkRotate(walk, RotateKernelsOf(RotateLevel::kAvx2), "AVX2");
     EXPECT_EQ(walk.empty, "") << "empty slots";
 }
 

@@ -317,7 +317,7 @@ TEST(KernelDispatch, TheFeatureWordTheProcessorAndTheCapDecideTheLevel) {
 
     EXPECT_EQ(RowMoverFor(0), &orv::MoveRow) << "the scalar level moves rows with the reference";
     EXPECT_EQ(InkEffects(ORV_FORMAT_32, 0), &kScalarKernels.inks[ORV_FORMAT_32]);
-    EXPECT_EQ(kScalarKernels.resampleFilters, nullptr) << "the scalar level resamples with the reference passes";
+    EXPECT_EQ(kScalarKernels.resampleFilters, &kNoVectorFilters) << "the scalar level resamples with the reference passes";
     EXPECT_FALSE(kScalarKernels.stretchRows.mapped) << "the scalar level walks the stretch rows";
 }
 
