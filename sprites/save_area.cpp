@@ -23,8 +23,7 @@ cSurfaceImplementation* NewStore(cSurfaceImplementation* work, int w, int h) {
 
 }  // namespace
 
-extern "C" int ORVANE_CDECL SaveArea(WindowContext* window, SavedArea* area, int left, int top, int right,
-                                     int bottom) {
+extern "C" int ORVANE_CDECL SaveArea(WindowContext* window, SavedArea* area, int left, int top, int right, int bottom) {
     cSurfaceImplementation* work = WorkOf(window);
     if (!work || !area) return -1;
     const RECT clip = ClipOf(work);

@@ -79,8 +79,7 @@ bool PaintImage(WindowContext* window, Sprite* s, cSurfaceImplementation* work) 
     const InkBlit ink = InkBlitOf(s->ink, s->inkParameter);
     const RECT& r = s->displayed.rect;
     if (cSurfaceImplementation* cache = s->transformCache) {
-        cache->Blit(work, r.left, r.top, 0, 0, cache->width, cache->height, ink.mode, ink.effect, ink.param,
-                    ink.flags);
+        cache->Blit(work, r.left, r.top, 0, 0, cache->width, cache->height, ink.mode, ink.effect, ink.param, ink.flags);
         return true;
     }
     AppContext* app = window->app;

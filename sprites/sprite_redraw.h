@@ -19,9 +19,7 @@ inline bool Unchanged(const Sprite* s) {
 inline bool Touched(const Sprite* s) { return !Skipped(s) && !Unchanged(s); }
 // A retained sprite redrawn only because a neighbour changed adds nothing to the dirty list: it
 // is painted back exactly as it was.
-inline bool MarksDirty(const Sprite* s) {
-    return !(s->flags & SPRITE_RETAINED) || (s->flags & SPRITE_CHANGED);
-}
+inline bool MarksDirty(const Sprite* s) { return !(s->flags & SPRITE_RETAINED) || (s->flags & SPRITE_CHANGED); }
 
 inline bool HasSavedArea(const Sprite* s) { return !(s->savedArea.left == -1 && s->savedArea.top == -1); }
 inline void ForgetSavedArea(Sprite* s) { s->savedArea = {-1, -1, -1, -1}; }

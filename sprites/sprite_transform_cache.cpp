@@ -78,21 +78,21 @@ void RebuildTransformCache(WindowContext* window, Sprite* s) {
     if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) return;
     AppContext* app = window->app;
     if (!app) return;
-    const auto* item = static_cast<const ImageItem*>(BankGetItem(app, BANK_TABLE_IMAGES, static_cast<int>(s->newImage)));
+    const auto* item =
+        static_cast<const ImageItem*>(BankGetItem(app, BANK_TABLE_IMAGES, static_cast<int>(s->newImage)));
     if (!item) return;
     // Compressed images are expanded first: their bytes are not rows the turn can read.
     cSurfaceObject source;
     if (!BindImageSurface(app, static_cast<int>(s->newImage), &source, IMAGE_BIND_PLAIN)) return;
     cSurfaceImplementation* image = source.implementation;
-    cSurfaceImplementation* model = app->defaultSurface && app->defaultSurface->depth == image->depth
-                                        ? app->defaultSurface
-                                        : image;
+    cSurfaceImplementation* model =
+        app->defaultSurface && app->defaultSurface->depth == image->depth ? app->defaultSurface : image;
     cSurfaceImplementation* cache = model->CreateSimilar(static_cast<int>(w), static_cast<int>(h));
     if (!cache) return;
     cache->SetTransparentColour(item->transparentColour);
     cache->FillRect(0, 0, cache->width, cache->height, cache->GetTransparentColour());
     const bool done = (s->flags & (SPRITE_SMOOTH_SCALE | SPRITE_SMOOTH_ROTATE)) ? DrawSmoothed(s, image, cache)
-                                                                              : DrawPlaced(image, cache, g);
+                                                                                : DrawPlaced(image, cache, g);
     if (!done) {
         cache->Release();
         return;

@@ -50,7 +50,8 @@ protected:
         EXPECT_NE(ref.Create(background.w, background.h, redrawtest::Prototype(depth_)), nullptr);
         if (depth_ == 8) ref.SetPalette(app.palette, 0);
         for (int y = 0; y < background.h; ++y)
-            for (int x = 0; x < background.w; ++x) redrawtest::WriteValue(ref.implementation, x, y, background.At(x, y));
+            for (int x = 0; x < background.w; ++x)
+                redrawtest::WriteValue(ref.implementation, x, y, background.At(x, y));
         for (Sprite* s = FirstSpriteOfLayer(&window, -1, 0); s; s = s->next) {
             if (s->flags & SPRITE_HIDDEN) continue;
             if ((s->ink & 0xFFFF) == INK_SEMITRANSPARENT && s->inkParameter == 128) continue;
@@ -125,10 +126,10 @@ protected:
         const int W = 97, H = 61;
         MakeWindow(depth, W, H, ownSaves ? DISPLAY_FLAG_NO_BACKGROUND : 0, seed);
         std::mt19937 rng(seed);
-        const uint32_t images[] = {AddRandomImage(13, 7, 6, 3, kClear, 3, rng),
-                                   AddRandomImage(20, 11, 0, 0, kClear, 4, rng),
-                                   AddRandomImage(9, 16, 8, 15, kClear, 2, rng),
-                                   AddRandomImage(37, 5, 18, 2, kClear, 5, rng), AddRandomImage(1, 1, 0, 0, kClear, 0, rng)};
+        const uint32_t images[] = {
+            AddRandomImage(13, 7, 6, 3, kClear, 3, rng), AddRandomImage(20, 11, 0, 0, kClear, 4, rng),
+            AddRandomImage(9, 16, 8, 15, kClear, 2, rng), AddRandomImage(37, 5, 18, 2, kClear, 5, rng),
+            AddRandomImage(1, 1, 0, 0, kClear, 0, rng)};
         const uint32_t inks[][2] = {{SPRITE_INK_TRANSPARENT, 0},
                                     {0, 0},
                                     {SPRITE_INK_TRANSPARENT | INK_SEMITRANSPARENT, 64},
@@ -186,7 +187,8 @@ protected:
                         const int order = pick(3);
                         if (order == 0) MoveSpriteToFront(&window, s);
                         if (order == 1) MoveSpriteToBack(&window, s);
-                        if (order == 2) SwapSprites(&window, s, live[static_cast<size_t>(pick(static_cast<int>(live.size())))]);
+                        if (order == 2)
+                            SwapSprites(&window, s, live[static_cast<size_t>(pick(static_cast<int>(live.size())))]);
                         break;
                     }
                     case 10:
@@ -231,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(DepthsAndStores, FrameCycleProgram,
                          ::testing::Values(Program{8, false}, Program{8, true}, Program{16, false}, Program{16, true},
                                            Program{32, false}, Program{32, true}),
                          [](const ::testing::TestParamInfo<Program>& info) {
-                             return std::to_string(info.param.depth) + (info.param.ownSaves ? "OwnSaves" : "Background");
+                             return std::to_string(info.param.depth) +
+                                    (info.param.ownSaves ? "OwnSaves" : "Background");
                          });
 
 }  // namespace

@@ -17,9 +17,7 @@
 
 namespace redrawtest {
 
-inline int CodeOfDepth(int depth) {
-    return depth == 8 ? ORV_CODE_8BIT : depth == 16 ? ORV_CODE_16BIT : ORV_CODE_32BIT;
-}
+inline int CodeOfDepth(int depth) { return depth == 8 ? ORV_CODE_8BIT : depth == 16 ? ORV_CODE_16BIT : ORV_CODE_32BIT; }
 
 inline cSurfaceObject* Prototype(int depth) {
     cSurfaceObject* p = nullptr;

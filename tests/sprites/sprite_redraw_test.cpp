@@ -66,8 +66,8 @@ TEST_F(Redraw, TurnedAndScaledSpritesShowTheirMasksOnWholeFrames) {
                                                                  mask->hotSpotX, mask->hotSpotY, mask->width,
                                                                  mask->height, sc[0], sc[1], angle, 0) != 0;
                         const bool seen = now.At(x, y) != groundValue;
-                        ASSERT_EQ(seen, inRect && hit) << "angle " << angle << " scale " << sc[0] << "," << sc[1]
-                                                       << " at " << x << "," << y;
+                        ASSERT_EQ(seen, inRect && hit)
+                            << "angle " << angle << " scale " << sc[0] << "," << sc[1] << " at " << x << "," << y;
                         shown += seen;
                     }
             }
@@ -229,7 +229,7 @@ TEST_F(Redraw, PasteImageDrawsAndMarks) {
     ASSERT_TRUE(BindImageSurface(&app, static_cast<int>(image), &bound, IMAGE_BIND_IN_PLACE));
     struct Case {
         uint32_t flags;
-        int x, y;   // where the call is asked to draw
+        int x, y;       // where the call is asked to draw
         int left, top;  // where the image lands
     } cases[] = {{0, 10, 10, 10, 10}, {PASTE_AT_HOT_SPOT, 10, 10, 8, 9}, {PASTE_OPAQUE, 20, 20, 20, 20}};
     for (const Case& c : cases) {
