@@ -5,7 +5,8 @@
 // What the driver is asked to do beyond the plain blit has no fixed meaning in the surface
 // interface; the library uses these reserved operations and argument order, which its drivers
 // implement (the library's own surfaces do nothing for them):
-//   DriverReserved12 on the layer surface: begin collecting a layer (clear it);
+//   DriverReserved12 on the layer surface: begin collecting a layer (the library has just filled
+//     it with its transparent colour);
 //   DriverReserved13 on the layer surface: the layer is complete;
 //   BlitEx(destination, x, y, width, height, srcX, srcY, hotX, hotY, xScale, yScale, angle,
 //          mode | smooth scaling 0x100 | smooth rotation 0x200 | edge smoothing 0x400, effect,
@@ -30,11 +31,16 @@ bool Intersects(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// What the layer surface holds where no sprite of the layer was drawn; it is its transparent colour,
+// so that compositing puts only the layer's sprites onto the work surface.
+constexpr OrvColour kLayerKey = ORV_RGB(0xFF, 0x00, 0xFF);
+
 // The layer surface: the work surface's size and format, made once per window.
 cSurfaceImplementation* LayerSurfaceOf(WindowContext* window, cSurfaceImplementation* work) {
     if (window->layerSurface) return cSurfaceObject::GetImplementation(window->layerSurface);
     cSurfaceImplementation* made = work->CreateSimilar(work->width, work->height);
     if (!made) return nullptr;
+    made->SetTransparentColour(kLayerKey);
     cSurfaceObject* holder = cSurfaceObject::NewSurface();
     if (!holder) {
         made->Release();
@@ -64,6 +70,7 @@ public:
         }
         cSurfaceImplementation* target = LayerSurfaceOf(window_, work_);
         if (!target) return work_;  // without a layer surface the sprites still show
+        target->FillRect(0, 0, target->width, target->height, target->GetTransparentColour());
         target->DriverReserved12();
         collecting_ = target;
         effect_ = layer->effect;
