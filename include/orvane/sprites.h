@@ -121,6 +121,37 @@ static_assert(offsetof(Sprite, saveSurface) == 172 && offsetof(Sprite, transform
 static_assert(sizeof(Sprite) == 192, "Sprite layout");
 #endif
 
+// One layer of a window (48 bytes; GetLayer, SetLayerEffect). Layer index = layer key / 2.
+// Windows drawing through a display driver compose the sprites of a layer with an effect into a
+// layer surface of their own and put that onto the work surface with the layer's effect.
+struct LayerRecord {
+    int32_t reserved0;
+    uint32_t effect;     // ink effect word for the whole layer; above 0xFFFF the parameter is a CEffectEx*
+    uint32_t parameter;  // the effect parameter, or the effect object
+    uint32_t flags;      // LAYER_FLAG_DIRECT
+    float factors[3];    // 1.0 each when the table is made; not read by the redraw passes
+    int32_t reserved28;
+    uint8_t reserved32[16];
+};
+#define LAYER_FLAG_DIRECT 0x1u  // the layer's sprites are drawn without the layer's effect
+
+// An area saved by SaveArea (the caller owns the record and, through it, the saved pixels).
+struct SavedArea {
+    cSurfaceImplementation* surface;  // the saved pixels, or null; release with ReleaseObject
+    RECT rect;                        // where they came from, right and bottom exclusive
+};
+
+// PasteImage flags.
+#define PASTE_AT_HOT_SPOT 0x1u  // (x, y) is where the image's hot spot goes, not its top-left corner
+#define PASTE_OPAQUE 0x2u       // PasteImage: draw every pixel, the transparent colour too
+
+#ifdef __cplusplus
+static_assert(sizeof(LayerRecord) == 48 && offsetof(LayerRecord, effect) == 4 && offsetof(LayerRecord, flags) == 12 &&
+                  offsetof(LayerRecord, factors) == 16 && offsetof(LayerRecord, reserved28) == 28,
+              "LayerRecord layout");
+static_assert(sizeof(SavedArea) == 20 && offsetof(SavedArea, rect) == 4, "SavedArea layout");
+#endif
+
 // Sprite flags.
 #define SPRITE_COLLIDABLE 0x1u            // collision queries consider it unless they ask for all sprites
 #define SPRITE_TRANSFORM_STALE 0x2u       // the transform cache must be rebuilt
@@ -298,4 +329,66 @@ ORVANE_EXTERN_C_BEGIN
     ORVANE_API RECT* ORVANE_CDECL GetSpriteRect(WindowContext * window, Sprite * sprite, RECT * rect);
     // Copies the rectangle the next redraw shows; as GetSpriteRect otherwise.
     ORVANE_API RECT* ORVANE_CDECL GetSpriteNewRect(WindowContext * window, Sprite * sprite, RECT * rect);
+    // The frame cycle. Once per frame, in this order, then PresentWindow: EraseSprites takes the
+    // sprites that changed (and the retained ones they overlap, and every sprite that is not
+    // retained) off the work surface by putting back what was under them; CommitSprites makes the
+    // new state of each changed sprite the displayed one; DrawSprites saves what lies under each
+    // of those sprites and paints them from back to front. Every pass marks what it touched in
+    // the dirty list. Nothing else on the work surface is touched, so what the caller draws there
+    // between frames stays unless a sprite covers it.
+    //
+    // The background under the sprites is kept in the window's background surface (made at the
+    // work surface's size on first need) or, with DISPLAY_FLAG_NO_BACKGROUND, in a surface of each
+    // sprite's own. Scaled and turned sprites are drawn from an image made once per change; drawn
+    // without smoothing they show exactly the pixels where their collision mask is solid.
+    //
+    // When the work surface belongs to a display driver, nothing is saved or restored: every
+    // visible sprite is painted on every frame, layer by layer, with the layers' effects.
+    // A null window or one without a work surface does nothing. No pass reports failure: a sprite
+    // whose image is missing or whose surfaces cannot be made is left out of the frame.
+
+    // Erases what changed, and frees the sprites whose deletion is pending (DeleteSprite); the
+    // sprites whose hiding is pending (ShowSprite) become hidden.
+    ORVANE_API void ORVANE_CDECL EraseSprites(WindowContext * window);
+    // Makes the new state of every changed sprite its displayed state, and remakes the scaled and
+    // turned image of every sprite whose scale, angle or image changed.
+    ORVANE_API void ORVANE_CDECL CommitSprites(WindowContext * window);
+    // Saves the background under, and paints, every changed sprite; the changes are then done.
+    ORVANE_API void ORVANE_CDECL DrawSprites(WindowContext * window);
+
+    // Layers.
+
+    // Replaces the window's layer table by `count` layers without effect (none for 0). Returns 1,
+    // or 0 for a negative count or when memory runs out (the window then has no layers).
+    ORVANE_API int ORVANE_CDECL SetLayerCount(WindowContext * window, int count);
+    // The layer at `index`, or null when index < 0 or >= the layer count.
+    ORVANE_API LayerRecord* ORVANE_CDECL GetLayer(WindowContext * window, int index);
+    // Gives a layer its effect word, parameter and flags (LAYER_FLAG_DIRECT); nothing when index
+    // < 0 or >= the layer count. Layer effects apply only to windows drawn through a display driver.
+    ORVANE_API void ORVANE_CDECL SetLayerEffect(WindowContext * window, int index, uint32_t effect,
+                                                uint32_t parameter, uint32_t flags);
+
+    // Drawing bank images and saving areas of the work surface.
+
+    // PasteImageEx with the transparent ink (SPRITE_INK_TRANSPARENT), or the opaque one with
+    // PASTE_OPAQUE, and no parameter.
+    ORVANE_API void ORVANE_CDECL PasteImage(WindowContext * window, uint32_t image, int x, int y, uint32_t flags);
+    // Draws the bank image `image` with its top-left corner at (x, y) (logical coordinates of the
+    // work surface: its origin applies), or its hot spot there with
+    // PASTE_AT_HOT_SPOT, with an ink word as sprites have (SetSpriteInk) and its parameter, and
+    // marks the area in the dirty list. What it covers is not saved: sprites erased over it later
+    // put back what was under them before. Nothing for a missing image.
+    ORVANE_API void ORVANE_CDECL PasteImageEx(WindowContext * window, uint32_t image, int x, int y, uint32_t flags,
+                                              uint32_t ink, uint32_t inkParameter);
+    // Copies left, top to right, bottom (work-surface pixels, all four inclusive), within its clip
+    // rectangle, into area->surface (reused when large enough, else made anew) and records where
+    // it came from. Returns 0, or -1 when nothing was saved: the area lies outside the clip
+    // rectangle (the saved surface is then released) or no surface could be made.
+    ORVANE_API int ORVANE_CDECL SaveArea(WindowContext * window, SavedArea * area, int left, int top, int right,
+                                         int bottom);
+    // Puts an area saved by SaveArea back where it came from and marks it in the dirty list.
+    // The saved surface is kept: release it with ReleaseObject.
+    ORVANE_API void ORVANE_CDECL RestoreArea(WindowContext * window, SavedArea * area);
+    // Deletes the surface implementation *object points to (null is ignored) and sets *object to null.
+    ORVANE_API void ORVANE_CDECL ReleaseObject(cSurfaceImplementation * *object);
 ORVANE_EXTERN_C_END
