@@ -8,7 +8,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <new>
 
 namespace orv::os {
@@ -18,10 +20,12 @@ static_assert(sizeof(std::recursive_mutex) <= 48, "lock storage too small");
 Lock::Lock() { new (storage_) std::recursive_mutex(); }
 Lock::~Lock() { reinterpret_cast<std::recursive_mutex*>(storage_)->~recursive_mutex(); }
 void Lock::Enter() { reinterpret_cast<std::recursive_mutex*>(storage_)->lock(); }
+bool Lock::TryEnter() { return reinterpret_cast<std::recursive_mutex*>(storage_)->try_lock(); }
 void Lock::Leave() { reinterpret_cast<std::recursive_mutex*>(storage_)->unlock(); }
 
 uint32_t CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
 uint32_t CurrentProcessId() { return static_cast<uint32_t>(getpid()); }
+void SleepMs(uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 bool IsNtFamily() { return true; }
 
 // malloc_trim answers only whether it released anything, which is not a failure.
