@@ -17,3 +17,4 @@
 #include "orvane/masks.h"
 #include "orvane/filters.h"
 #include "orvane/rotation.h"
+#include "orvane/sound.h"
