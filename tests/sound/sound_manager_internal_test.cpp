@@ -28,8 +28,8 @@ TEST_F(SoundWorld, LoadingFindsTheDecoderAndListsTheSound) {
     EXPECT_EQ(manager->GetNextSound(&h), nullptr);
     WAVEFORMATEX f;
     ASSERT_EQ(a->GetFormat(&f), 1);
-    EXPECT_EQ(f.nChannels, 2);
-    EXPECT_EQ(f.nSamplesPerSec, 8000u);
+    EXPECT_EQ(static_cast<int>(f.nChannels), 2);
+    EXPECT_EQ(static_cast<unsigned>(f.nSamplesPerSec), 8000u);
     EXPECT_EQ(a->bufferSize, 2 * 2 * 8000 * 120 / 100);
     EXPECT_EQ(a->isStatic, 0);
     EXPECT_EQ(b->isStatic, 1);
