@@ -13,7 +13,11 @@ using orv::sound::SoundLock;
 namespace {
 
 const uint32_t kTickMs = 50;
-const uint32_t kGuardRetryMs = 100;
+// Foreground work retries the guard this often. A retry period that is a multiple of the tick
+// period (100 ms, say) lands at the same point of every tick: once it meets one tick it meets
+// the next ones too, and a foreground call stalls for seconds. The tick's guarded work is
+// short, so short retries get in soon after it.
+const uint32_t kGuardRetryMs = 1;
 
 int32_t ExchangeGuard(volatile int32_t* guard, int32_t value) {
     return __atomic_exchange_n(guard, value, __ATOMIC_ACQ_REL);

@@ -21,10 +21,15 @@ struct Record {
     std::atomic<int> apisMade{0}, apisDeleted{0}, managersMade{0}, chooseCalls{0};
     std::atomic<int> updates{0}, plays{0}, stops{0}, liveSounds{0};
     std::atomic<int> updateSleepMicroseconds{0};
+    // A sound whose next update lingers, to be freed from the foreground meanwhile.
+    std::atomic<void*> lingering{nullptr};
+    std::atomic<bool> lingeringEntered{false};
     void Reset() {
         apisMade = apisDeleted = managersMade = chooseCalls = 0;
         updates = plays = stops = liveSounds = 0;
         updateSleepMicroseconds = 0;
+        lingering = nullptr;
+        lingeringEntered = false;
     }
 };
 
@@ -105,6 +110,11 @@ public:
     void Update() override {
         ++Recorded().updates;
         if (int us = Recorded().updateSleepMicroseconds) std::this_thread::sleep_for(std::chrono::microseconds(us));
+        if (Recorded().lingering == this) {
+            Recorded().lingering = nullptr;
+            Recorded().lingeringEntered = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
         if (!playing || isStatic || !decoder) return;
         int want = static_cast<int>(decoder->GetOutputFormat()->nAvgBytesPerSec / 20);
         scratch.resize(static_cast<size_t>(want > 0 ? want : 1));
