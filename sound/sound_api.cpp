@@ -19,6 +19,10 @@ const uint32_t kTickMs = 50;
 // short, so short retries get in soon after it.
 const uint32_t kGuardRetryMs = 1;
 
+// Set on the timer thread while its tick holds the guard: work the tick itself does (a sound
+// that ends and stops, the timer stopped when nothing plays) must not wait for its own guard.
+thread_local bool t_inTick = false;
+
 int32_t ExchangeGuard(volatile int32_t* guard, int32_t value) {
     return __atomic_exchange_n(guard, value, __ATOMIC_ACQ_REL);
 }
@@ -27,7 +31,9 @@ void Tick(void* context) {
     auto* api = static_cast<CSoundAPI*>(context);
     if (ExchangeGuard(&api->timerGuard, 1)) return;  // foreground work holds it: skip, never queue
     if (SoundLock().TryEnter()) {
+        t_inTick = true;
         api->UpdateAllManagers();
+        t_inTick = false;
         SoundLock().Leave();
     }
     ExchangeGuard(&api->timerGuard, 0);
@@ -90,7 +96,7 @@ void CSoundAPI::StopTimer() {
 }
 
 bool CSoundAPI::AcquireGuard() {
-    if (!timerRunning) return false;
+    if (!timerRunning || t_inTick) return false;
     while (ExchangeGuard(&timerGuard, 1)) orv::os::SleepMs(kGuardRetryMs);
     return true;
 }

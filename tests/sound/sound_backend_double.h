@@ -19,14 +19,14 @@ namespace sound_test {
 
 struct Record {
     std::atomic<int> apisMade{0}, apisDeleted{0}, managersMade{0}, chooseCalls{0};
-    std::atomic<int> updates{0}, plays{0}, stops{0}, liveSounds{0};
+    std::atomic<int> updates{0}, plays{0}, stops{0}, liveSounds{0}, stoppedInTick{0};
     std::atomic<int> updateSleepMicroseconds{0};
     // A sound whose next update lingers, to be freed from the foreground meanwhile.
     std::atomic<void*> lingering{nullptr};
     std::atomic<bool> lingeringEntered{false};
     void Reset() {
         apisMade = apisDeleted = managersMade = chooseCalls = 0;
-        updates = plays = stops = liveSounds = 0;
+        updates = plays = stops = liveSounds = stoppedInTick = 0;
         updateSleepMicroseconds = 0;
         lingering = nullptr;
         lingeringEntered = false;
@@ -115,6 +115,11 @@ public:
             Recorded().lingeringEntered = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }
+        if (stopInUpdate) {
+            stopInUpdate = 0;
+            Stop(0, 1);  // as a sound that ran out would, from the tick
+            ++Recorded().stoppedInTick;
+        }
         if (!playing || isStatic || !decoder) return;
         int want = static_cast<int>(decoder->GetOutputFormat()->nAvgBytesPerSec / 20);
         scratch.resize(static_cast<size_t>(want > 0 ? want : 1));
@@ -130,6 +135,7 @@ public:
 
     int hasBuffer = 0;
     int sentVolume = -1;
+    std::atomic<int> stopInUpdate{0};
     std::vector<uint8_t> scratch;
 };
 

@@ -59,6 +59,24 @@ TEST_F(SoundWorld, TheTimerRunsWhileStreamsPlayAndStopsWhenNothingPlays) {
     EXPECT_EQ(Recorded().updates, after);
 }
 
+// The last playing sound stopping from inside the tick stops the timer from its own thread,
+// and neither waits for the guard the tick holds.
+TEST_F(SoundWorld, ASoundStoppedByTheTickStopsTheTimerFromTheTick) {
+    Watchdog dog("stopping from the tick");
+    for (int round = 0; round < 5; ++round) {
+        auto* s = static_cast<DoubleSound*>(Load(3.0));
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->Play(), 1);
+        ASSERT_EQ(api->timerRunning, 1);
+        s->stopInUpdate = 1;
+        while (Recorded().stoppedInTick <= round) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(s->IsPlaying(), 0);
+        // The timer thread ends by itself; a new Play starts another.
+        while (*static_cast<volatile int32_t*>(&api->timerRunning)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s->Unload();
+    }
+}
+
 // Sounds unloaded and loaded while slow ticks update them: each unload waits for the tick, so
 // no tick reads a freed sound or decoder (the sanitizer would report it) and the list holds.
 TEST_F(SoundWorld, SoundsUnloadedWhileTicksUpdateThemAreNeverUsedAfterFree) {
