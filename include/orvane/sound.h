@@ -97,9 +97,11 @@ public:
     // failure, Read fails until a format is accepted.
     virtual int SetOutputFormat(const WAVEFORMATEX* format);
 
-    // Up to bytes bytes in the output format into dst, their count in *got; 0 on success, the
-    // plug-in's status, or FILTER_ERR_BAD_ARG when the output format was refused. Without
-    // conversion the same as ReadRaw.
+    // Up to bytes bytes in the output format into dst (whole output frames), their count in *got;
+    // 0 on success, the plug-in's status, or FILTER_ERR_BAD_ARG when the output format was
+    // refused. Without conversion the same as ReadRaw. When up-sampling, a read that ends among
+    // the copies of a native frame goes on from the next native frame: read whole multiples of
+    // the rate factor to keep every copy.
     int Read(void* dst, int bytes, int* got);
     const WAVEFORMATEX* GetNativeFormat();
     const WAVEFORMATEX* GetOutputFormat();
