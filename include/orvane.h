@@ -18,3 +18,4 @@
 #include "orvane/masks.h"
 #include "orvane/filters.h"
 #include "orvane/rotation.h"
+#include "orvane/sound.h"

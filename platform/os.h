@@ -15,6 +15,8 @@ public:
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
     void Enter();
+    // Enters only when no other thread holds the lock; true when it entered.
+    bool TryEnter();
     void Leave();
 
 private:
@@ -33,6 +35,17 @@ private:
 };
 
 uint32_t CurrentThreadId();
+void SleepMs(uint32_t milliseconds);
+
+// A thread of its own that calls tick(context) every periodMs milliseconds, measured from the
+// start so that slow ticks do not make it drift; a tick that falls behind by a whole period
+// is dropped, not queued. Null when the thread cannot be made.
+typedef void (*TimerTick)(void* context);
+struct PeriodicTimer;
+PeriodicTimer* StartPeriodicTimer(uint32_t periodMs, TimerTick tick, void* context);
+// No tick starts after this returns. From any other thread it also waits for a tick in
+// progress to return; from the tick itself it returns at once and the thread ends after it.
+void StopPeriodicTimer(PeriodicTimer* timer);
 // Whether the system is of the NT family (text output differs on the older family).
 bool IsNtFamily();
 uint32_t CurrentProcessId();
