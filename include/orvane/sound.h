@@ -15,7 +15,9 @@
 // counts; the timer thread takes it without waiting and skips a tick it cannot get.
 #pragma once
 
+#ifdef __cplusplus
 #include <new>
+#endif
 
 #include "orvane/filter_manager.h"
 #include "orvane/memory.h"
@@ -26,10 +28,12 @@
 #  include <mmsystem.h>  // WAVEFORMATEX, which lean Windows headers leave out
 #endif
 
+#ifdef __cplusplus
 class CSoundAPI;
 class CSoundManager;
 class CSound;
 class CSoundFilterMgr;
+#endif
 
 // Status values of sound loading (Load, SetFormat).
 #define SOUND_OK 0
@@ -58,6 +62,7 @@ typedef int(ORVANE_CDECL* SoundConverter)(void* dst, const void* src, int native
 // implement the pure operations. Open reads the header and fills nativeFormat; ReadRaw delivers
 // native PCM. The library then picks the output format with SetOutputFormat and reads through
 // Read, which converts when the two formats differ.
+#ifdef __cplusplus
 class CSoundFilter {
 public:
     // Converting flag 0, ratio 1.0, no conversion buffer.
@@ -115,12 +120,14 @@ public:
     int32_t rateUp;
     int32_t rateDown;
 };
+#endif
 
 #define ORVANE_SOUND_FILTER_VIRTUAL_COUNT 9
 
 // The manager of sound plug-ins (".sft"). The first manager that loads its plug-ins also makes
 // the process-wide sound device, which lives until the last loaded manager is freed; it finds
 // its decoders through one of the loaded managers.
+#ifdef __cplusplus
 class CSoundFilterMgr : public CFilterMgr {
 public:
     CSoundFilterMgr();
@@ -146,9 +153,11 @@ public:
     // A heap manager, destroyed with Delete; null when memory is short.
     static CSoundFilterMgr* NewSoundFilterMgr();
 };
+#endif
 
 // The sound device: one per process, made by the built-in back-end when the first sound filter
 // manager loads its plug-ins. Programs never make one; they reach it through their managers.
+#ifdef __cplusplus
 class CSoundAPI {
 public:
     explicit CSoundAPI(CSoundFilterMgr* filters);
@@ -185,10 +194,12 @@ public:
     int32_t managerCount;         // managers constructed on this device
     CSoundFilterMgr* filterMgr;   // where decoders are found
 };
+#endif
 
 #define ORVANE_SOUND_API_VIRTUAL_COUNT 6
 
 // A client's collection of sounds, one per window or application. It owns its sounds.
+#ifdef __cplusplus
 class CSoundManager {
 public:
     // Counts itself on api; hwnd is for the back-end. Programs get managers from
@@ -245,11 +256,13 @@ public:
     int32_t reserved;
     IndexedList* sounds;
 };
+#endif
 
 #define ORVANE_SOUND_MANAGER_VIRTUAL_COUNT 6
 
 // One sound: a decoder reading from a stream, playback state and settings. Settings made while
 // the sound has no device buffer are kept and applied when it gets one.
+#ifdef __cplusplus
 class CSound {
 public:
     explicit CSound(CSoundManager* manager);
@@ -338,10 +351,11 @@ public:
     int32_t ended;
     int32_t globalFocus;
 };
+#endif
 
 #define ORVANE_SOUND_VIRTUAL_COUNT 15
 
-ORVANE_EXTERN_C {
+ORVANE_EXTERN_C_BEGIN
     // A new sound manager for the window on the process's sound device (Activate it before
     // loading sounds); null when no sound filter manager has loaded its plug-ins yet, when the
     // device could not be made, or when memory is short. Destroy it with Delete.
@@ -353,4 +367,4 @@ ORVANE_EXTERN_C {
     ORVANE_API extern void* const _vtbl_CSoundFilterMgr[ORVANE_FILTER_MGR_VIRTUAL_COUNT];
     ORVANE_API extern void* const _vtbl_CSoundManager[ORVANE_SOUND_MANAGER_VIRTUAL_COUNT];
 #endif
-}
+ORVANE_EXTERN_C_END
