@@ -42,8 +42,8 @@ std::vector<Mode> SystemModes() {
     DEVMODEA d = {};
     d.dmSize = sizeof d;
     for (DWORD n = 0; EnumDisplaySettingsA(nullptr, n, &d); ++n) {
-        modes.push_back({static_cast<int>(d.dmPelsWidth), static_cast<int>(d.dmPelsHeight),
-                         static_cast<int>(d.dmBitsPerPel)});
+        modes.push_back(
+            {static_cast<int>(d.dmPelsWidth), static_cast<int>(d.dmPelsHeight), static_cast<int>(d.dmBitsPerPel)});
     }
     return modes;
 }

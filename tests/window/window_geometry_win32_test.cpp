@@ -183,8 +183,10 @@ TEST_F(WindowGeometry, MenusKeepTheFrameHeightRight) {
 }
 
 TEST(ScreenFormats, FourBuiltInEntriesTheLastRepeatingTheFirst) {
-    const ScreenFormat want[4] = {
-        {8, 8, 3, {0, 0, 0, 0, 0}}, {16, 15, 6, {0, 0, 0, 0, 0}}, {24, 24, 4, {0, 0, 0, 0, 0}}, {8, 8, 3, {0, 0, 0, 0, 0}}};
+    const ScreenFormat want[4] = {{8, 8, 3, {0, 0, 0, 0, 0}},
+                                  {16, 15, 6, {0, 0, 0, 0, 0}},
+                                  {24, 24, 4, {0, 0, 0, 0, 0}},
+                                  {8, 8, 3, {0, 0, 0, 0, 0}}};
     for (int room : {10, 4, 2, 1}) {
         SCOPED_TRACE(room);
         ScreenFormat got[10];

@@ -214,9 +214,9 @@ TEST_P(WindowProcTest, TheWindowsCursorIsShownOverTheClientArea) {
     ASSERT_EQ(c->cursor, cross);
 
     SetCursor(arrow);
-    EXPECT_EQ(SendMessageA(c->window, WM_SETCURSOR, reinterpret_cast<WPARAM>(c->window),
-                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
-              TRUE);
+    EXPECT_EQ(
+        SendMessageA(c->window, WM_SETCURSOR, reinterpret_cast<WPARAM>(c->window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+        TRUE);
     EXPECT_EQ(GetCursor(), cross);
 
     SetCursor(arrow);
