@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orvane.h"
+#include "surface/gdi_surfaces.h"
 #include "window/present_fixture_win32.h"
 
 namespace {
@@ -206,6 +207,35 @@ TEST_F(VirtualDesktopFullScreen, OneWindowAtATimeAndRefusedModesChangeNothing) {
     EXPECT_EQ(CurrentMode(), (Mode{640, 480, 32})) << "the first window keeps the screen";
     EXPECT_EQ(LeaveFullScreen(), 1);
     EXPECT_EQ(CurrentMode(), before);
+}
+
+// When the display refuses the settings from before, the screen and the window stay full-screen:
+// LeaveFullScreen says so and keeps the window, so that palettes still defer to it and the way
+// back can be tried again. The refusal is staged by damaging the settings the surface saved.
+TEST_F(VirtualDesktopFullScreen, ARefusedWayBackIsReportedAndCanBeRetried) {
+    WindowContext* c = Make(20, 20, 200, 150);
+    WindowContext* other = Make(300, 200, 100, 100);
+    ASSERT_NE(c, nullptr) << NoWindowMessage();
+    ASSERT_NE(other, nullptr);
+    const Mode before = CurrentMode();
+    const LONG style = GetWindowLongA(c->window, GWL_STYLE);
+    ASSERT_EQ(EnterFullScreen(c, 640, 480, 16), 16);
+    ASSERT_EQ(c->workImplementation->GetType(), SURFACE_TYPE_DIBSECTION);
+    auto* section = static_cast<cDIBSectionSurface*>(c->workImplementation);
+    const DWORD savedWidth = section->savedMode.dmPelsWidth;
+    section->savedMode.dmPelsWidth = 1234;  // no such mode
+
+    EXPECT_EQ(LeaveFullScreen(), 0);
+    EXPECT_EQ(CurrentMode(), (Mode{640, 480, 16})) << "still in the full-screen mode";
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(c->window, GWL_STYLE)) & ~WS_VISIBLE,
+              static_cast<DWORD>(WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
+    EXPECT_EQ(EnterFullScreen(other, 640, 480, 32), 0) << "the window is still full-screen";
+
+    section->savedMode.dmPelsWidth = savedWidth;
+    EXPECT_EQ(LeaveFullScreen(), 1);
+    EXPECT_EQ(CurrentMode(), before);
+    EXPECT_EQ(GetWindowLongA(c->window, GWL_STYLE), style);
+    EXPECT_EQ(LeaveFullScreen(), 0);
 }
 
 HPALETTE MakePalette(BYTE red) {
