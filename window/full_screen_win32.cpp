@@ -1,6 +1,5 @@
-// The one window that has taken over the screen, and the screen formats an application may use.
+// The one window that has taken over the screen.
 #include <windows.h>
-#include <string.h>
 
 #include "surface/surface_classes.h"
 #include "window/display_modes.h"
@@ -13,15 +12,6 @@ namespace {
 bool HasWork(const WindowContext* c) {
     return c->workSurface && c->workImplementation && c->workImplementation != ErrorSurface();
 }
-
-// Bits per pixel, depth and application format code; the last entry repeats the first, and
-// callers see four.
-const ScreenFormat kScreenFormats[] = {
-    {8, 8, 3, {0, 0, 0, 0, 0}},
-    {16, 15, 6, {0, 0, 0, 0, 0}},
-    {24, 24, 4, {0, 0, 0, 0, 0}},
-    {8, 8, 3, {0, 0, 0, 0, 0}},
-};
 
 }  // namespace
 
@@ -56,12 +46,4 @@ extern "C" int ORVANE_CDECL LeaveFullScreen(void) {
     if (StillFullScreen(c->workImplementation)) return 0;
     FullScreenWindow() = nullptr;
     return 1;
-}
-
-extern "C" int ORVANE_CDECL EnumScreenFormats(ScreenFormat* formats, int maximum, int) {
-    if (!formats || maximum <= 0) return 0;
-    const int total = static_cast<int>(sizeof kScreenFormats / sizeof kScreenFormats[0]);
-    const int count = maximum < total ? maximum : total;
-    memcpy(formats, kScreenFormats, sizeof(ScreenFormat) * static_cast<size_t>(count));
-    return count;
 }
