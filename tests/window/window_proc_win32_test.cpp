@@ -66,7 +66,7 @@ protected:
 
     // A kind-1 window of the procedure's class with a client and work area of width x height.
     WindowContext* Make(int width, int height, DWORD style = WS_POPUP | WS_VISIBLE, int flags = 0,
-                        HWND parent = nullptr) {
+                        HWND parent = nullptr, int kind = WINDOW_KIND_SPRITES, uint32_t background = 0) {
         WindowParams p = {};
         p.size = offsetof(WindowParams, wrap);
         p.instance = GetModuleHandleA(nullptr);
@@ -79,7 +79,8 @@ protected:
         p.workWidth = -width;
         p.workHeight = -height;
         p.cursor = LoadCursor(nullptr, IDC_CROSS);
-        p.kind = WINDOW_KIND_SPRITES;
+        p.kind = kind;
+        p.background = background;
         p.windowFlags = flags;
         WindowContext* c;
         if (Wide()) {
@@ -140,6 +141,32 @@ TEST_P(WindowProcTest, InvalidatedAreasAreRepaintedFromTheWorkSurface) {
                 }
             }
         EXPECT_EQ(wrong, 0);
+        DestroyWindowContext(c);
+    }
+}
+
+// Without a work surface, erasing fills with the window's background brush; a window of kind 1
+// keeps a palette index there instead, and nothing is filled.
+TEST_P(WindowProcTest, WithoutAWorkSurfaceTheBackgroundBrushErases) {
+    constexpr int kW = 40, kH = 30;
+    struct Case {
+        int kind;
+        uint32_t background;
+        OrvColour shown;
+    } cases[] = {
+        {0, 1, ORV_RGB(255, 255, 255)},  // 1: the white stock brush
+        {WINDOW_KIND_SPRITES, ORV_RGB(255, 255, 255), present::kWindowBackground},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("kind " + std::to_string(k.kind));
+        WindowContext* c = Make(kW, kH, WS_POPUP | WS_VISIBLE, 0, nullptr, k.kind, k.background);
+        ASSERT_NE(c, nullptr) << NoWindowMessage();
+        present::PaintWindow(c->window, present::kWindowBackground);
+        InvalidateRect(c->window, nullptr, TRUE);
+        UpdateWindow(c->window);
+        present::Pixels shown = present::ReadWindow(c->window, kW, kH);
+        EXPECT_EQ(shown(0, 0), k.shown) << Hex(shown(0, 0));
+        EXPECT_EQ(shown(kW - 1, kH - 1), k.shown) << Hex(shown(kW - 1, kH - 1));
         DestroyWindowContext(c);
     }
 }
@@ -222,6 +249,17 @@ TEST_P(WindowProcTest, TheWindowsCursorIsShownOverTheClientArea) {
     SetCursor(arrow);
     EXPECT_EQ(SendMessageA(c->window, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)), 0);
     EXPECT_EQ(GetCursor(), cross);
+
+    // The same through the window's message loop.
+    SetCursor(arrow);
+    PostMessageA(c->window, WM_MOUSEMOVE, 0, MAKELPARAM(6, 6));
+    PumpMessages();
+    EXPECT_EQ(GetCursor(), cross);
+
+    // Over the frame the window's cursor is not forced.
+    SetCursor(arrow);
+    SendMessageA(c->window, WM_SETCURSOR, reinterpret_cast<WPARAM>(c->window), MAKELPARAM(HTCAPTION, WM_MOUSEMOVE));
+    EXPECT_NE(GetCursor(), cross);
 
     // A cursor set afterwards is the one shown from then on.
     HCURSOR beam = LoadCursor(nullptr, IDC_IBEAM);
