@@ -112,6 +112,11 @@ public:
                  uint32_t flags) override;
     BOOL SetPalette(PaletteObject* palette, BOOL remap) override;
     BOOL SetWindow(HWND window) override;
+    // Full screen and back (window/dib_display_modes_win32.cpp).
+    void EnumDisplayModes(DisplayModeCallback callback, void* user) override;
+    BOOL SetDisplayMode(HWND window, int width, int height, int depth) override;
+    void RestoreDisplayMode(HWND window) override;
+    void CopyDisplayState(cSurfaceImplementation* other) override;
 
 protected:
     // Makes the DIB section for a new object of this class; keepContext leaves the memory

@@ -16,15 +16,19 @@ constexpr int32_t kSizeNotGiven = static_cast<int32_t>(0x80000000);
 
 WindowContext* Code(uintptr_t code) { return reinterpret_cast<WindowContext*>(code); }
 
-// For the ANSI and UTF-16 calls alike.
+// For the ANSI and UTF-16 calls alike. The window procedure finds the context in the creation
+// block where an MDI child's block holds it (MDICREATESTRUCT.lParam), so plain windows get a
+// block of that layout too.
 HWND MakeWindow(const WindowParams& p, bool wide, int width, int height, WindowContext* c) {
+    MDICREATESTRUCTA block = {};
+    block.lParam = reinterpret_cast<LPARAM>(c);
     if (wide) {
         return CreateWindowExW(p.exStyle, static_cast<const wchar_t*>(p.className),
                                static_cast<const wchar_t*>(p.title), p.style, p.x, p.y, width, height, p.parent, p.menu,
-                               p.instance, c);
+                               p.instance, &block);
     }
     return CreateWindowExA(p.exStyle, static_cast<const char*>(p.className), static_cast<const char*>(p.title), p.style,
-                           p.x, p.y, width, height, p.parent, p.menu, p.instance, c);
+                           p.x, p.y, width, height, p.parent, p.menu, p.instance, &block);
 }
 
 HWND MakeMdiChild(const WindowParams& p, bool wide, WindowContext* c) {

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "sprites/sprite_lifecycle.h"
+#include "window/display_modes.h"
 #include "window/window_release.h"
 
 namespace orv {
@@ -13,6 +14,8 @@ bool IsRegisteredWindow(AppContext* app, WindowContext* context) {
 
 void ReleaseWindowContext(WindowContext* c) {
     if (!c) return;
+    // Before the work surface goes: it holds the display settings to put back.
+    ForgetFullScreen(c);
     // The sprites may hold surfaces and owner routines that must hear of their end.
     sprites::ReleaseSpritePool(c);
     // The layers, dirty list and plane buffer are plain blocks until their own owners give them

@@ -113,7 +113,14 @@ enum {
     SURFACE_TYPE_DRIVER6_IMAGE = 16,
 };
 
-typedef int(ORVANE_CDECL* DisplayModeCallback)(int width, int height, int depth, void* user);
+// A display mode the system offers, as EnumDisplayModes hands it to its callback.
+struct DisplayMode {
+    int32_t width;   // pixels
+    int32_t height;  // pixels
+    int32_t bitsPerPixel;
+};
+// Called once per display mode with the caller's value; returning 0 ends the enumeration.
+typedef int(ORVANE_CDECL* DisplayModeCallback)(DisplayMode* mode, void* user);
 
 #ifdef __cplusplus
 // The implementation interface. Its virtual-table order and field layout are shared with

@@ -157,6 +157,21 @@ struct DirtyList {
 
 #define ORVANE_LIBRARY_VERSION 0x30118
 
+// Posted by the dialog key hook to the parent of the window of a key press inside a dialog box:
+// wParam and lParam are those of the WM_KEYDOWN.
+#define DIALOG_KEY_MESSAGE 0x8005
+
+// MoveWindowContext and ResizeWindowContext: keep this coordinate or size as it is.
+#define WINDOW_KEEP 0x8000
+
+// One screen format an application may run in (32 bytes), as EnumScreenFormats lists them.
+struct ScreenFormat {
+    int32_t bitsPerPixel;  // of the display mode
+    int32_t depth;         // of the pixels: 8, 15 or 24
+    int32_t formatCode;    // the application format code (SetDisplayFormat)
+    int32_t reserved[5];   // 0
+};
+
 ORVANE_EXTERN_C_BEGIN
     ORVANE_API AppContext* ORVANE_CDECL CreateAppContext(HINSTANCE instance, HPALETTE palette);
     ORVANE_API int ORVANE_CDECL SetDisplayFormat(AppContext * app, int mode);
@@ -293,7 +308,77 @@ ORVANE_EXTERN_C_BEGIN
     // Tells a display driver's work surface that it now belongs to this window (a driver
     // operation; the library's own surfaces ignore it).
     ORVANE_API void ORVANE_CDECL NotifyWorkSurfaceDriver(WindowContext * context);
+
+    // ---- full screen, cursors and window geometry
+
+    // Switches the display to width x height pixels at bits per pixel for this window: its work
+    // surface changes the mode (a DIB-section surface through the system's display settings, a
+    // display driver's surface through the driver), and the window becomes a borderless popup
+    // covering the screen; its place, style and the display settings before are kept for
+    // LeaveFullScreen. Returns bits, or 0 (nothing changed) for a null window, one without a
+    // work surface, while any window is full-screen, or when the mode is refused. While a window
+    // is full-screen, other windows do not select their palettes unless it has display flag
+    // DISPLAY_FLAG_SHARE_PALETTE. Destroying the full-screen window switches back first.
+    ORVANE_API int ORVANE_CDECL EnterFullScreen(WindowContext * context, int width, int height, int bits);
+    // Puts back the display settings, the window's style and its place from before
+    // EnterFullScreen. Returns 1; 0 when no window is full-screen, or when the display refused
+    // the old settings: that window then stays full-screen, and the call may be repeated.
+    ORVANE_API int ORVANE_CDECL LeaveFullScreen(void);
+    // Copies up to maximum of the built-in screen formats into formats and returns how many it
+    // wrote (4 at most: 8 bits, 16 bits with 15-bit pixels, 24 bits, and 8 bits again); 0 for a
+    // null buffer or a maximum below 1. The third argument is ignored.
+    ORVANE_API int ORVANE_CDECL EnumScreenFormats(ScreenFormat * formats, int maximum, int ignored);
+    // Makes cursor (1: the standard arrow) the window's cursor, shows it, and ends any wait
+    // cursor (BeginWaitCursor) without bringing back the cursor it saved. Returns the window's
+    // cursor before, null for a null window.
+    ORVANE_API HCURSOR ORVANE_CDECL SetWindowCursor(WindowContext * context, HCURSOR cursor);
+    // Shows the hourglass as the window's cursor until as many EndWaitCursor calls as
+    // BeginWaitCursor calls were made; the first call saves the cursor to bring back.
+    ORVANE_API void ORVANE_CDECL BeginWaitCursor(WindowContext * context);
+    // Ends one BeginWaitCursor; the last brings back the saved cursor and shows it. Nothing when
+    // no wait cursor is shown.
+    ORVANE_API void ORVANE_CDECL EndWaitCursor(WindowContext * context);
+    // Moves the window to x, y (screen pixels; a child window's in its parent's client area)
+    // without resizing, reordering or activating it; WINDOW_KEEP keeps that coordinate.
+    ORVANE_API void ORVANE_CDECL MoveWindowContext(WindowContext * context, int x, int y);
+    // Resizes the window without moving, reordering or activating it. width and height are the
+    // outer size in pixels; 0 or negative asks for a client area of that magnitude (-320, -200
+    // gives a 320 x 200 client area); WINDOW_KEEP keeps the current outer size.
+    ORVANE_API void ORVANE_CDECL ResizeWindowContext(WindowContext * context, int width, int height);
+    // Sets the window's menu bar (null removes it) and keeps the stored frame height right for
+    // the work-size limits of the window procedure; value is stored with the menu. Returns menu.
+    ORVANE_API HMENU ORVANE_CDECL SetWindowMenu(WindowContext * context, HMENU menu, int value);
 ORVANE_EXTERN_C_END
+
+#if defined(_WIN32)
+ORVANE_EXTERN_C_BEGIN
+    // The window procedure for the classes of windows made with CreateWindowContext (name it in
+    // the window class, or call it from the class's own procedure). It finds the window's
+    // context; creates the MDI client (child id 1, first MDI child id 50) of windows with
+    // WINDOW_FLAG_MDI_FRAME; repaints the client area from the work surface when it is erased
+    // (a display driver's surface when the window paints), unless WINDOW_FLAG_DEFAULT_PAINT;
+    // keeps the window from growing beyond its work surface plus the frame (unless
+    // WINDOW_FLAG_STRETCH); shows the window's cursor over the client area; and releases the
+    // context when the window is destroyed. Everything else, and every message of a window
+    // without a context, goes to the default procedure of the window's kind (frame, MDI child or
+    // plain). This form makes the ANSI system calls.
+    ORVANE_API LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // WindowProc with the UTF-16 system calls, for classes registered with RegisterClassW.
+    ORVANE_API LRESULT CALLBACK WindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Installs, for the calling thread, the message-filter hook that takes every key press
+    // (WM_KEYDOWN) inside a dialog box away from it and posts it to the parent of its window as
+    // DIALOG_KEY_MESSAGE. Later calls count one more user and return the same handle (the count
+    // is process-wide). Returns the hook handle, or null when it cannot be installed (the count
+    // stays). The argument is ignored.
+    ORVANE_API HHOOK ORVANE_CDECL InstallDialogKeyHook(int ignored);
+    // One user fewer; the last removes the hook. Returns 1, or 0 when it is not installed. The
+    // argument is ignored.
+    ORVANE_API int ORVANE_CDECL RemoveDialogKeyHook(int ignored);
+    // The hook procedure itself (WH_MSGFILTER): returns 1 for a key press it forwarded, 0 for
+    // anything else, and passes negative codes on to the next hook.
+    ORVANE_API LRESULT CALLBACK DialogKeyHookProc(int code, WPARAM wParam, LPARAM lParam);
+ORVANE_EXTERN_C_END
+#endif
 
 #ifdef __cplusplus
 static_assert(offsetof(AppContext, modeWord) == 4 && offsetof(AppContext, palette) == 12, "AppContext layout");
@@ -321,4 +406,5 @@ static_assert(offsetof(WindowParams, parent) == 16 && offsetof(WindowParams, tit
 static_assert(offsetof(WindowParams, workWidth) == 52 && offsetof(WindowParams, kind) == 68, "WindowParams layout");
 static_assert(sizeof(WindowParams) == 80, "WindowParams layout");
 static_assert(sizeof(DirtyList) == 8212 && offsetof(DirtyList, rects) == 4, "DirtyList layout");
+static_assert(sizeof(ScreenFormat) == 32 && offsetof(ScreenFormat, reserved) == 12, "ScreenFormat layout");
 #endif

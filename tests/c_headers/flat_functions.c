@@ -49,6 +49,8 @@ C_LAYOUT(polygon_args, sizeof(PolygonExArgs) == 40);
 C_LAYOUT(pixel_info, offsetof(PixelInfo, routines) == 88 && sizeof(SurfaceRoutines) == 14 * sizeof(void*));
 C_LAYOUT(filter_list, sizeof(FilterList) == 12);
 C_LAYOUT(effect_parameter, sizeof(EffectParameter) == 8);
+C_LAYOUT(screen_format, sizeof(ScreenFormat) == 32 && offsetof(ScreenFormat, reserved) == 12);
+C_LAYOUT(display_mode, sizeof(DisplayMode) == 12 && offsetof(DisplayMode, bitsPerPixel) == 8);
 
 static int failures = 0;
 
@@ -64,6 +66,7 @@ int main(void) {
     static const uint8_t bits[2] = {0x02, 0x00}; /* a 2x1 mask: pixel 1 set */
     LogPalette256 description;
     PaletteObject* palette;
+    ScreenFormat formats[5];
     int i;
 
     check(CompactHeap(0, 0) == 0, "CompactHeap(0, 0) == 0");
@@ -93,6 +96,8 @@ int main(void) {
         ReleasePalette(palette);
     }
     FreeThreadPalettes();
+    check(EnumScreenFormats(formats, 5, 0) == 4 && formats[1].depth == 15 && formats[3].formatCode == 3,
+          "EnumScreenFormats lists four formats");
     check(FILTER_ID_PNG == ORV_FILTER_ID('P', 'N', 'G', ' '), "FILTER_ID_PNG spells 'PNG '");
 
     printf("%s: %d failed\n", failures ? "FAILED" : "ok", failures);

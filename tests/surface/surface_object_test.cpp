@@ -239,7 +239,7 @@ TEST(SurfaceObject, PrototypeLookupRoundsDepths) {
     }
 }
 
-int ORVANE_CDECL CountMode(int, int, int, void* user) {
+int ORVANE_CDECL CountMode(DisplayMode*, void* user) {
     ++*static_cast<int*>(user);
     return 1;
 }

@@ -182,9 +182,10 @@ void Count(const char* what) {
     SetEnvironmentVariableA(variable, value);
 }
 
-// The presentation operations, each leaving a letter in the process environment
+// The presentation and display-mode operations, each leaving a letter in the process environment
 // ("StandIn.<file name>.calls") so that tests can see what was called and in which order:
-// V the vertical-blank wait, P the frame's presentation, N the window notification.
+// V the vertical-blank wait, P the frame's presentation, N the window notification, S and R the
+// display-mode switch and its way back.
 void Log(char letter) {
     char variable[MAX_PATH + 32], value[256] = "";
     snprintf(variable, sizeof variable, "StandIn.%s.calls", ModuleName());
@@ -207,7 +208,32 @@ int THISCALL PresentFrame(cSurfaceImplementation*) {
 }
 void THISCALL WindowChanged(cSurfaceImplementation*) { Log('N'); }
 
+// The display-mode operations: two made-up modes, and switches that only leave a trace, S for a
+// switch (its arguments in "StandIn.<file name>.mode" as WxHxB, or refused while
+// "StandIn.refuse.mode" is 1) and R for the way back.
+void THISCALL EnumDisplayModes(cSurfaceImplementation*, DisplayModeCallback callback, void* user) {
+    DisplayMode modes[] = {{640, 480, 32}, {800, 600, 16}};
+    for (DisplayMode& m : modes) {
+        if (!callback || !callback(&m, user)) return;
+    }
+}
+
+BOOL THISCALL SetDisplayMode(cSurfaceImplementation*, HWND window, int width, int height, int bits) {
+    if (!window || Refused("mode")) return 0;
+    Log('S');
+    char variable[MAX_PATH + 32], value[64];
+    snprintf(variable, sizeof variable, "StandIn.%s.mode", ModuleName());
+    snprintf(value, sizeof value, "%dx%dx%d", width, height, bits);
+    SetEnvironmentVariableA(variable, value);
+    return 1;
+}
+
+void THISCALL RestoreDisplayMode(cSurfaceImplementation*, HWND) { Log('R'); }
+
 void PreparePresentSlots() {
+    Replace(5, EnumDisplayModes);
+    Replace(6, SetDisplayMode);
+    Replace(7, RestoreDisplayMode);
     Replace(77, WaitForVerticalBlank);  // DriverReserved8
     Replace(78, PresentFrame);          // DriverReserved9
     Replace(83, WindowChanged);         // DriverReserved14
