@@ -103,11 +103,28 @@ void ShowSelection(HWND dialog, PreviewData* data) {
     InvalidatePreview(dialog);
 }
 
+// The name the dialog is about to return: the result buffer (where a default extension has
+// been added to a typed name), or for multiple selections the selected path.
+void ConfirmedPath(HWND dialog, const OPENFILENAMEW* ofn, OrvChar16* path) {
+    path[0] = 0;
+    if (ofn && !(ofn->Flags & OFN_ALLOWMULTISELECT) && ofn->lpstrFile) {
+        if (UseWideApi()) {
+            lstrcpynW(path, ofn->lpstrFile, kPathUnits + 1);
+        } else {
+            const char* ansi = reinterpret_cast<const OPENFILENAMEA*>(ofn)->lpstrFile;
+            if (MultiByteToWideChar(ResolveCodePage(ORV_CONVERSION_CODE_PAGE), 0, ansi, -1, path, kPathUnits + 1) <= 0)
+                path[0] = 0;
+            path[kPathUnits] = 0;
+        }
+    }
+    if (!path[0]) SelectedPath(dialog, path);
+}
+
 // OK on a file that exists but that no filter reads is refused; otherwise the reading filter's
 // ID is kept for the caller.
-UINT_PTR ConfirmFile(HWND dialog, PreviewData* data) {
+UINT_PTR ConfirmFile(HWND dialog, PreviewData* data, const OPENFILENAMEW* ofn) {
     OrvChar16 path[kPathUnits + 1];
-    SelectedPath(dialog, path);
+    ConfirmedPath(dialog, ofn, path);
     int id = 0;
     if (path[0] && FileExistsW(path)) {
         CImageFilter context(data->manager);
@@ -183,7 +200,7 @@ extern "C" UINT_PTR CALLBACK ImageDialogHook(HWND dialog, UINT message, WPARAM, 
                     ShowSelection(dialog, data);
                     return 0;
                 case CDN_FILEOK:
-                    return ConfirmFile(dialog, data);
+                    return ConfirmFile(dialog, data, note->lpOFN);
                 case CDN_TYPECHANGE:
                     SetDefaultExtension(dialog, data, note->lpOFN);
                     return 0;

@@ -122,11 +122,12 @@ public:
         return out;
     }
     int SelectedType() const { return static_cast<int>(SendMessageW(GetDlgItem(system_, cmb1), CB_GETCURSEL, 0, 0)); }
-    // Chooses entry `index` (from 0) of the type list as the user would.
+    // Chooses entry `index` (from 0) of the type list as a click would: the dialog acts when the
+    // list closes on the new entry.
     void ChooseType(int index) const {
         HWND combo = GetDlgItem(system_, cmb1);
         SendMessageW(combo, CB_SETCURSEL, index, 0);
-        SendMessageW(system_, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        SendMessageW(system_, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
     }
     void SetFileName(const std::wstring& name) const {
         SendMessageW(system_, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(name.c_str()));

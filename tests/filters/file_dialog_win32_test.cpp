@@ -160,4 +160,173 @@ TEST_F(ImageDialog, OpenDialogShowsTheSelectedPngAndReportsItsFilter) {
     }
 }
 
+// The manager's entries a dialog should list, by what each filter object answers, in order.
+struct Expected {
+    std::wstring line;
+    int id;
+    std::wstring firstExtension;
+};
+std::vector<Expected> ExpectedLines(CImageFilterMgr& manager, bool save) {
+    std::vector<Expected> out;
+    for (int i = 0; i < manager.GetFilterCount(); ++i) {
+        if (!manager.FilterReadsImagesAt(i)) continue;
+        if (save) {
+            CImageFilter probe(&manager);
+            if (!probe.SelectFilterByID(manager.GetFilterIDAt(i)) || !probe.WritesImages()) continue;
+        }
+        const OrvChar16* const* exts = manager.GetFilterExtsAtW(i);
+        if (!exts[0]) continue;
+        std::wstring patterns;
+        for (int k = 0; exts[k]; ++k) patterns += (k ? L", *." : L"*.") + std::wstring(exts[k]);
+        out.push_back({std::wstring(manager.GetFilterNameAtW(i)) + L" files (" + patterns + L")",
+                       manager.GetFilterIDAt(i), exts[0]});
+    }
+    return out;
+}
+
+TEST_F(ImageDialog, SaveDialogListsTheWritersAndTakesTheChosenTypesExtension) {
+    const std::vector<Expected> writers = ExpectedLines(manager, true);
+    ASSERT_GE(writers.size(), 2u) << "the plug-ins should offer two writers";
+    for (size_t chosen : {size_t{0}, size_t{1}}) {
+        SCOPED_TRACE(testing::Message() << "type " << chosen);
+        OPENFILENAMEW ofn = Prepared(L"Save types " + std::to_wstring(chosen));
+        std::vector<std::wstring> types;
+        Watcher watcher(
+            ofn.lpstrTitle,
+            [&](const Dialog& d) {
+                types = d.Types();
+                if (chosen) d.ChooseType(static_cast<int>(chosen));
+                d.SetFileName(L"saved");
+                d.PressOk();
+            },
+            kPreview);
+        int id = -1;
+        int confirmed = ImageFileDialogW(&ofn, 0, &manager, &id, IMAGE_DIALOG_IMAGES);
+        watcher.Join();
+        ASSERT_TRUE(watcher.found());
+        ASSERT_EQ(types.size(), writers.size());
+        for (size_t i = 0; i < types.size(); ++i) EXPECT_EQ(types[i], writers[i].line);
+        EXPECT_EQ(confirmed, 1);
+        EXPECT_EQ(std::wstring(file), dir.File(L"saved." + writers[chosen].firstExtension));
+        EXPECT_EQ(id, writers[chosen].id);
+        EXPECT_EQ(ofn.nFilterIndex, chosen + 1);
+        EXPECT_EQ(ofn.lpstrFilter, nullptr) << "the caller's structure keeps its own list";
+        EXPECT_EQ(ofn.lpfnHook, nullptr);
+    }
+}
+
+// In open dialogs the first entry combines every filter and has no extension of its own: the
+// filter at entry n is the list's (n - 1)th, both for preselection and for the default extension.
+TEST_F(ImageDialog, OpenDialogEntriesMapToTheirOwnFilters) {
+    Write(L"small.png", plugin_test::StbPng(plugin_test::Pattern(5, 4, 1, false), 3));
+    const std::vector<Expected> readers = ExpectedLines(manager, false);
+    size_t png = 0;
+    while (png < readers.size() && readers[png].id != FILTER_ID_PNG) ++png;
+    ASSERT_LT(png, readers.size());
+
+    OPENFILENAMEW ofn = Prepared(L"Open types");
+    ofn.lpstrDefExt = L"xyz";  // a caller that wants typed names completed; Wine then takes the type's
+    std::vector<std::wstring> types;
+    int preselected = -1;
+    Watcher watcher(
+        ofn.lpstrTitle,
+        [&](const Dialog& d) {
+            types = d.Types();
+            preselected = d.SelectedType();
+            // The last entries first: nothing past the list may be taken for an extension.
+            d.ChooseType(static_cast<int>(types.size()) - 1);
+            d.ChooseType(0);
+            d.ChooseType(static_cast<int>(png) + 1);
+            d.SetFileName(L"small");
+            d.PressOk();
+        },
+        kPreview);
+    int id = FILTER_ID_PNG;
+    int confirmed = ImageFileDialogW(&ofn, 1, &manager, &id, IMAGE_DIALOG_IMAGES);
+    watcher.Join();
+    ASSERT_TRUE(watcher.found());
+    ASSERT_EQ(types.size(), readers.size() + 2);
+    EXPECT_EQ(types.front(), L"Image files");
+    for (size_t i = 0; i < readers.size(); ++i) EXPECT_EQ(types[i + 1], readers[i].line);
+    EXPECT_EQ(types.back(), L"All files (*.*)");
+    EXPECT_EQ(preselected, static_cast<int>(png) + 1) << "the wanted filter's own line is preselected";
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(std::wstring(file), dir.File(L"small.png")) << "the chosen type's extension completes the name";
+    EXPECT_EQ(id, FILTER_ID_PNG);
+    EXPECT_EQ(ofn.nFilterIndex, png + 2);
+}
+
+// Files that no filter reads, or that claim absurd sizes, or whose pixels fail: the panel
+// says what it can and the dialog goes on; OK on an unreadable file is refused with a message.
+TEST_F(ImageDialog, HostilePngFilesAreShownWithoutHarm) {
+    const plugin_test::Bytes good = plugin_test::StbPng(plugin_test::Pattern(6, 5, 2, false), 3);
+    Write(L"good.png", good);
+    Write(L"cut.png", plugin_test::Bytes(good.begin(), good.begin() + 40));
+    Write(L"empty.png", {});
+    plugin_test::Bytes noise(300);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 131 + 7);
+    Write(L"noise.png", noise);
+    plugin_test::Bytes huge = good;  // the header claims 1,000,000 x 1,000,000 pixels
+    const uint8_t side[4] = {0x00, 0x0F, 0x42, 0x40};
+    std::copy(side, side + 4, huge.begin() + 16);
+    std::copy(side, side + 4, huge.begin() + 20);
+    Write(L"huge.png", huge);
+
+    OPENFILENAMEW ofn = Prepared(L"Hostile files");
+    ofn.Flags = OFN_FILEMUSTEXIST;
+    std::vector<std::wstring> formats;
+    std::wstring goodWidth, boxText;
+    bool boxShown = false, stillOpen = false;
+    Watcher watcher(
+        ofn.lpstrTitle,
+        [&](const Dialog& d) {
+            for (const wchar_t* name : {L"cut.png", L"empty.png", L"noise.png", L"huge.png"}) {
+                d.Select(name);
+                ReadPanel(d);
+                formats.push_back(d.Field(kFormat));
+            }
+            d.Select(L"good.png");
+            goodWidth = d.Field(kWidth);
+            d.Select(L"noise.png");
+            d.PressOk();
+            HWND box = d.WaitForMessageBox();
+            boxShown = box != nullptr;
+            if (box) {
+                HWND text = FindDescendant(box, [](HWND w) { return TextOf(w) == L"Unknown format"; });
+                boxText = text ? TextOf(text) : L"";
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                for (int i = 0; i < 200 && IsWindow(box); ++i) Sleep(10);
+            }
+            stillOpen = IsWindow(d.system()) != 0;
+            d.PressCancel();
+        },
+        kPreview);
+    int id = 12345;
+    int confirmed = ImageFileDialogW(&ofn, 1, &manager, &id, IMAGE_DIALOG_IMAGES);
+    watcher.Join();
+    ASSERT_TRUE(watcher.found());
+    const std::vector<std::wstring> unknown(4, L"Unknown format");
+    EXPECT_EQ(formats, unknown);
+    EXPECT_EQ(goodWidth, L"6") << "a good file after the bad ones still shows";
+    EXPECT_TRUE(boxShown) << "OK on a file no filter reads brings a message box";
+    EXPECT_EQ(boxText, L"Unknown format");
+    EXPECT_TRUE(stillOpen) << "the dialog stays open after the refusal";
+    EXPECT_EQ(confirmed, 0);
+    EXPECT_EQ(id, 12345) << "a cancelled dialog reports no filter";
+}
+
+// A name typed for a file that does not exist (allowed here) comes back with no filter.
+TEST_F(ImageDialog, NewFileNameComesBackWithoutAFilter) {
+    OPENFILENAMEW ofn = Prepared(L"New name");
+    Watcher watcher(ofn.lpstrTitle, [&](const Dialog& d) {
+        d.SetFileName(L"absent.png");
+        d.PressOk();
+    }, kPreview);
+    int id = -1;
+    EXPECT_EQ(ImageFileDialogW(&ofn, 1, &manager, &id, IMAGE_DIALOG_IMAGES), 1);
+    watcher.Join();
+    EXPECT_EQ(std::wstring(file), dir.File(L"absent.png"));
+    EXPECT_EQ(id, 0);
+}
+
 }  // namespace
