@@ -9,6 +9,7 @@
 
 #include "file_dialog_driver.h"
 #include "filter_test_util.h"
+#include "image_test_util.h"
 #include "orvane/file_dialogs.h"
 #include "orvane/filters.h"
 #include "orvane/wide.h"
@@ -327,6 +328,193 @@ TEST_F(ImageDialog, NewFileNameComesBackWithoutAFilter) {
     watcher.Join();
     EXPECT_EQ(std::wstring(file), dir.File(L"absent.png"));
     EXPECT_EQ(id, 0);
+}
+
+// The test plug-ins of bin/filter_images: the tiny format (images and animations) and the
+// hostile plug-in, whose files start with "HOST" and a letter that picks its lie.
+class TestPluginDialog : public ImageDialog {
+protected:
+    void SetUp() override {
+        std::string missing = MissingDisplay();
+        ASSERT_TRUE(missing.empty()) << missing;
+        ASSERT_EQ(InitWideApi(), 1);
+        manager.LoadImageFiltersW(ImageDirectory().c_str(), 0);
+        ASSERT_GE(manager.FindFilter(ORV_FILTER_ID('H', 'O', 'S', 'T')), 0);
+        ASSERT_GE(manager.FindFilter(ORV_FILTER_ID('T', 'I', 'N', 'Y')), 0);
+    }
+};
+
+TEST_F(TestPluginDialog, AnimationDialogShowsTheFrameCount) {
+    const int kTiny = ORV_FILTER_ID('T', 'I', 'N', 'Y');
+    cSurfaceObject frames[3];
+    for (int i = 0; i < 3; ++i) image_test::MakePatterned(&frames[i], 9, 4, 24, 5 * i);
+    {
+        CImageFilter context(&manager);
+        ASSERT_EQ(context.SelectFilterByID(kTiny), 1);
+        ASSERT_EQ(BeginAnimationSaveW(&manager, dir.File(L"three.tny").c_str(), &frames[0], &context, 0, 0, 0, 0), 1);
+        for (int i = 1; i < 3; ++i) ASSERT_EQ(WriteAnimationFrame(&manager, &frames[i], &context, 0), 1);
+        context.FinishSave(0);
+        CloseAnimation(&manager, &context);
+    }
+    ASSERT_EQ(SaveSurfaceW(&manager, dir.File(L"still.tny").c_str(), &frames[1], kTiny), 1);
+
+    for (int type : {IMAGE_DIALOG_ANIMATIONS, IMAGE_DIALOG_IMAGES | IMAGE_DIALOG_ANIMATIONS, IMAGE_DIALOG_IMAGES}) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        OPENFILENAMEW ofn = Prepared(L"Frames " + std::to_wstring(type));
+        PanelReading animation, still;
+        std::wstring combined;
+        Watcher watcher(
+            ofn.lpstrTitle,
+            [&](const Dialog& d) {
+                combined = d.Types().empty() ? L"" : d.Types().front();
+                d.Select(L"three.tny");
+                animation = ReadPanel(d);
+                d.Select(L"still.tny");
+                still = ReadPanel(d);
+                d.Select(L"three.tny");
+                d.PressOk();
+            },
+            kPreview);
+        int id = 0;
+        EXPECT_EQ(ImageFileDialogW(&ofn, 1, &manager, &id, type), 1);
+        watcher.Join();
+        ASSERT_TRUE(watcher.found());
+        EXPECT_EQ(id, kTiny);
+        EXPECT_EQ(combined, type == IMAGE_DIALOG_ANIMATIONS ? L"Animation files"
+                            : type == IMAGE_DIALOG_IMAGES   ? L"Image files"
+                                                            : L"Graphic files");
+        EXPECT_EQ(animation.width, L"9");
+        EXPECT_EQ(animation.format, L"Tiny TINY");
+        const bool frames = (type & IMAGE_DIALOG_ANIMATIONS) != 0;
+        EXPECT_EQ(animation.framesShown, frames);
+        if (frames) {
+            EXPECT_EQ(animation.frames, L"3");
+            EXPECT_EQ(still.frames, L"1");
+        }
+    }
+}
+
+// What the hostile plug-in claims: sizes past any allocation, negative or zero sides, depths
+// below 8 bits, failing reads, palettes of 300 entries, and 2^31 - 1 frames.
+TEST_F(TestPluginDialog, HostilePluginAnswersDoNotHarmThePreview) {
+    const char modes[] = "WZNH4BRPQF";
+    for (const char* m = modes; *m; ++m) {
+        std::string bytes = std::string("HOST") + *m + std::string(64, '\0');
+        Write(std::wstring(L"hostile_") + static_cast<wchar_t>(*m) + L".tny",
+              plugin_test::Bytes(bytes.begin(), bytes.end()));
+    }
+    OPENFILENAMEW ofn = Prepared(L"Hostile plug-in");
+    std::vector<PanelReading> readings;
+    bool listed = true;
+    Watcher watcher(
+        ofn.lpstrTitle,
+        [&](const Dialog& d) {
+            for (const char* m = modes; *m; ++m) {
+                listed = d.Select(std::wstring(L"hostile_") + static_cast<wchar_t>(*m) + L".tny") && listed;
+                readings.push_back(ReadPanel(d));
+            }
+            d.PressCancel();
+        },
+        kPreview);
+    int id = 77;
+    EXPECT_EQ(ImageFileDialogW(&ofn, 1, &manager, &id, IMAGE_DIALOG_IMAGES | IMAGE_DIALOG_ANIMATIONS), 0);
+    watcher.Join();
+    ASSERT_TRUE(watcher.found());
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(readings.size(), 10u);
+    EXPECT_EQ(readings[0].width, L"2147483647");  // W: shown, no preview made
+    EXPECT_EQ(readings[3].height, L"1048576");    // H
+    EXPECT_EQ(readings[4].format, L"Unknown format") << "depth 4 is refused";
+    EXPECT_EQ(readings[5].format, L"Unknown format") << "the header read fails";
+    EXPECT_EQ(readings[6].width, L"4") << "pixels that fail to read leave the information";
+    EXPECT_EQ(readings[7].depth, L"8");
+    EXPECT_EQ(readings[9].frames, L"2147483647");
+    // Without a preview the area is empty: the face colour inside its sunken edge.
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    for (int i : {0, 1, 2, 3, 4, 5, 6}) {
+        const PanelReading& r = readings[i];
+        const int w = r.area.right - r.area.left, h = r.area.bottom - r.area.top;
+        EXPECT_EQ(AreaPixel(r, w / 2, h / 2), face) << "mode " << modes[i];
+    }
+    EXPECT_EQ(id, 77);
+}
+
+// Without InitWideApi the library takes the system's ANSI calls: the dialog is an ANSI one and
+// the hook talks to it in ANSI. The wide-API flag cannot be cleared, so this case runs first
+// thing in its own process (ctest runs every case so).
+TEST(ImageDialogAnsi, BothFormsOnTheAnsiPathAndThenTheUtf16One) {
+    std::string missing = MissingDisplay();
+    ASSERT_TRUE(missing.empty()) << missing;
+    CImageFilterMgr manager;
+    manager.LoadImageFiltersW((ProgramDirectory() + L"plugins").c_str(), 0);
+    ScratchDirectory dir{L"orvane ansi dialog "};
+    const plugin_test::TestImage image = plugin_test::Pattern(7, 3, 9, false);
+    const plugin_test::Bytes png = plugin_test::StbPng(image, 3);
+    ASSERT_TRUE(WriteWholeFile(dir.File(L"pic.png"), png.data(), png.size()));
+    const std::string ansiDir = Narrow(dir.path());
+
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            ASSERT_EQ(InitWideApi(), 1);
+        }
+        for (bool ansiForm : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (round ? "UTF-16 path" : "ANSI path") << (ansiForm ? ", ANSI form" : ", UTF-16 form"));
+            std::wstring title = L"Ansi " + std::to_wstring(round) + (ansiForm ? L"a " : L"w ") + std::to_wstring(GetCurrentProcessId());
+            PanelReading reading;
+            bool unicode = false;
+            Watcher watcher(
+                title,
+                [&](const Dialog& d) {
+                    unicode = IsWindowUnicode(d.system()) != 0;
+                    d.Select(L"pic.png");
+                    reading = ReadPanel(d);
+                    d.PressOk();
+                },
+                kPreview);
+            int id = 0, confirmed = 0;
+            std::wstring chosen;
+            if (ansiForm) {
+                char name[MAX_PATH] = "", fileTitle[64] = "";
+                std::string ansiTitle = Narrow(title);
+                OPENFILENAMEA ofn = {};
+                ofn.lStructSize = sizeof ofn;
+                ofn.lpstrFile = name;
+                ofn.nMaxFile = sizeof name;
+                ofn.lpstrFileTitle = fileTitle;
+                ofn.nMaxFileTitle = sizeof fileTitle;
+                ofn.lpstrInitialDir = ansiDir.c_str();
+                ofn.lpstrTitle = ansiTitle.c_str();
+                confirmed = ImageFileDialog(&ofn, 1, &manager, &id, IMAGE_DIALOG_IMAGES);
+                chosen = Widen(name);
+                EXPECT_STREQ(fileTitle, "pic.png");
+                EXPECT_EQ(std::string(name + ofn.nFileOffset), "pic.png");
+                EXPECT_EQ(std::string(name + ofn.nFileExtension), "png");
+            } else {
+                wchar_t name[MAX_PATH] = L"";
+                OPENFILENAMEW ofn = {};
+                ofn.lStructSize = sizeof ofn;
+                ofn.lpstrFile = name;
+                ofn.nMaxFile = MAX_PATH;
+                ofn.lpstrInitialDir = dir.path().c_str();
+                ofn.lpstrTitle = title.c_str();
+                confirmed = ImageFileDialogW(&ofn, 1, &manager, &id, IMAGE_DIALOG_IMAGES);
+                chosen = name;
+            }
+            watcher.Join();
+            ASSERT_TRUE(watcher.found());
+            EXPECT_EQ(unicode, round == 1) << "the system dialog's character form";
+            EXPECT_EQ(confirmed, 1);
+            EXPECT_EQ(chosen, dir.File(L"pic.png"));
+            EXPECT_EQ(id, FILTER_ID_PNG);
+            EXPECT_EQ(reading.format, L"PNG image");
+            EXPECT_EQ(reading.width, L"7");
+            EXPECT_EQ(reading.depth, L"24");
+            const int w = reading.area.right - reading.area.left, h = reading.area.bottom - reading.area.top;
+            const int left = 1 + (w - 2 - 7) / 2, top = 1 + (h - 2 - 3) / 2;
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 7; ++x) EXPECT_EQ(AreaPixel(reading, left + x, top + y), ColourAt(image, x, y));
+        }
+    }
 }
 
 }  // namespace
