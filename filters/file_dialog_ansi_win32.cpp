@@ -60,6 +60,7 @@ public:
         memset(caller_, 0, static_cast<size_t>(size_));
         return false;
     }
+
 private:
     char* caller_ = nullptr;
     int size_ = 0;

@@ -38,31 +38,32 @@ static_assert(sizeof(PreviewData) == 24 && offsetof(PreviewData, leadingEntries)
 
 #if defined(_WIN32)
 ORVANE_EXTERN_C_BEGIN
-    // Runs the open dialog (open nonzero) or the save dialog for the caller's structure, after
-    // filling in its file-type list from the manager's filters that qualify for `type` (and, for
-    // saving, write that kind), the panel (unless the caller gave a template of its own) and the
-    // hook; the structure's lpstrFilter, lpfnHook, lCustData and, for saving, lpstrDefExt are the
-    // library's only during the call. Open dialogs list first an entry that combines every
-    // filter, then one per filter, then all files; save dialogs one per filter, and default to
-    // the first filter's first extension.
-    // filterID: null, or in: the ID of the filter to preselect (none found: nFilterIndex stays);
-    // out, on success: the ID of the filter that reads the chosen file (open dialogs; 0 for a
-    // file that does not exist) or of the chosen type (save dialogs; 0 for none).
-    // Returns nonzero when the user confirmed a file name, which is then in the caller's buffers
-    // (lpstrFile, lpstrFileTitle, nFileOffset, nFileExtension, nFilterIndex, the OFN_READONLY
-    // and OFN_EXTENSIONDIFFERENT flags); 0 on cancel, on failure (CommDlgExtendedError), or when
-    // memory for the list is short (the dialog is not shown).
-    ORVANE_API int ORVANE_CDECL ImageFileDialogW(OPENFILENAMEW * ofn, int open, CImageFilterMgr* manager,
-                                                 int* filterID, int type);
-    // The ANSI form: its strings and buffers are converted with the conversion code page
-    // (orvane/wide.h), the file and file-title buffers and the custom filter converted back on
-    // success. The buffers hold as many bytes as their size fields say.
-    ORVANE_API int ORVANE_CDECL ImageFileDialog(OPENFILENAMEA * ofn, int open, CImageFilterMgr* manager,
-                                                int* filterID, int type);
-    // The hook of the dialogs: the panel's information and preview follow the selection; OK on a
-    // file that exists but that no filter reads is refused with a message box ("Unknown format");
-    // a change of file type sets the default extension to that type's first one.
-    // WM_INITDIALOG expects the structure's lCustData to point to a PreviewData.
-    ORVANE_API UINT_PTR CALLBACK ImageDialogHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Runs the open dialog (open nonzero) or the save dialog for the caller's structure, with a
+// file-type list built from the manager's filters that read what `type` asks for (and, for
+// saving, write it), the panel (unless the caller gave a template of its own), and the hook.
+// The dialog runs on a copy: the caller's structure keeps its own list, hook, template and
+// lCustData. Open dialogs list first an entry that combines every filter, then one per
+// filter, then all files; save dialogs one per filter, and complete typed names with the
+// chosen type's first extension.
+// filterID: null, or in: the ID of the filter to preselect (none found: nFilterIndex stays);
+// out, on success: the ID of the filter that reads the chosen file (open dialogs; 0 for a
+// file that does not exist) or of the chosen type (save dialogs; 0 for none).
+// Returns nonzero when the user confirmed a file name, which is then in the caller's buffers
+// (lpstrFile, lpstrFileTitle, nFileOffset, nFileExtension, nFilterIndex, the OFN_READONLY
+// and OFN_EXTENSIONDIFFERENT flags); 0 on cancel, on failure (CommDlgExtendedError), or when
+// memory for the list is short (the dialog is not shown).
+ORVANE_API int ORVANE_CDECL ImageFileDialogW(OPENFILENAMEW* ofn, int open, CImageFilterMgr* manager, int* filterID,
+                                             int type);
+// The ANSI form: its strings and buffers are converted with the conversion code page
+// (orvane/wide.h), the file and file-title buffers and the custom filter converted back on
+// success; 0 when the chosen name does not fit the caller's buffer in its code page. The
+// buffers hold as many bytes as their size fields say.
+ORVANE_API int ORVANE_CDECL ImageFileDialog(OPENFILENAMEA* ofn, int open, CImageFilterMgr* manager, int* filterID,
+                                            int type);
+// The hook of the dialogs: the panel's information and preview follow the selection; OK on a
+// file that exists but that no filter reads is refused with a message box ("Unknown format");
+// a change of file type sets the default extension to that type's first one.
+// WM_INITDIALOG expects the structure's lCustData to point to a PreviewData.
+ORVANE_API UINT_PTR CALLBACK ImageDialogHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 ORVANE_EXTERN_C_END
 #endif

@@ -87,7 +87,8 @@ public:
         LVFINDINFOW find = {};
         find.flags = LVFI_STRING;
         find.psz = name.c_str();
-        int item = static_cast<int>(SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+        int item = static_cast<int>(
+            SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
         if (item < 0) return false;
         LVITEMW state = {};
         state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -116,7 +117,8 @@ public:
         int n = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
         for (int i = 0; i < n; ++i) {
             wchar_t text[512] = {};
-            if (SendMessageW(combo, CB_GETLBTEXTLEN, i, 0) < 512) SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            if (SendMessageW(combo, CB_GETLBTEXTLEN, i, 0) < 512)
+                SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
             out.push_back(text);
         }
         return out;
@@ -177,7 +179,8 @@ private:
         // The panel: the child dialog holding the control, once the dialog has finished its set-up.
         HWND panel = nullptr;
         for (int waited = 0; waited < 10000 && !panel; waited += 20) {
-            panel = FindDescendant(system, [this](HWND w) { return ClassOf(w) == L"#32770" && GetDlgItem(w, control_); });
+            panel =
+                FindDescendant(system, [this](HWND w) { return ClassOf(w) == L"#32770" && GetDlgItem(w, control_); });
             if (!panel) Sleep(20);
         }
         // The file list comes last: the shell view is made after the dialog's own controls.

@@ -88,10 +88,12 @@ TEST(DialogFilterList, EveryEntryMapsToItsOwnFilterAndNothingPastTheList) {
         int id;
     };
     const Case cases[] = {
-        {true, 1, nullptr, 0},   {true, 2, u"bmp", kBmp},   {true, 3, u"png", kPng},    {true, 4, u"png", kGif},
-        {true, 5, nullptr, 0},   {true, 6, nullptr, 0},     {true, 0, nullptr, 0},      {true, -1, nullptr, 0},
-        {true, INT_MAX, nullptr, 0}, {true, INT_MIN, nullptr, 0}, {false, 1, u"bmp", kBmp}, {false, 2, u"png", kPng},
-        {false, 3, u"png", kGif}, {false, 4, nullptr, 0},   {false, 0, nullptr, 0},     {false, INT_MAX, nullptr, 0},
+        {true, 1, nullptr, 0},        {true, 2, u"bmp", kBmp},  {true, 3, u"png", kPng},
+        {true, 4, u"png", kGif},      {true, 5, nullptr, 0},    {true, 6, nullptr, 0},
+        {true, 0, nullptr, 0},        {true, -1, nullptr, 0},   {true, INT_MAX, nullptr, 0},
+        {true, INT_MIN, nullptr, 0},  {false, 1, u"bmp", kBmp}, {false, 2, u"png", kPng},
+        {false, 3, u"png", kGif},     {false, 4, nullptr, 0},   {false, 0, nullptr, 0},
+        {false, INT_MAX, nullptr, 0},
     };
     Built open(three, true), save(three, false);
     ASSERT_TRUE(open.ok && save.ok);
@@ -182,12 +184,12 @@ TEST(PreviewFit, CentredScaledDownNeverEnlarged) {
         orv::filters::PreviewPlace place;
     };
     const Case cases[] = {
-        {16, 12, 100, 80, {42, 34, 16, 12}},      // fits: unscaled, centred
-        {100, 80, 100, 80, {0, 0, 100, 80}},      // exactly the area
-        {400, 20, 100, 80, {0, 37, 100, 5}},      // wide: full width
-        {20, 400, 100, 80, {48, 0, 4, 80}},       // tall: full height
-        {200, 160, 100, 80, {0, 0, 100, 80}},     // same ratio
-        {100000, 1, 100, 80, {0, 39, 100, 1}},    // a sliver stays one pixel high
+        {16, 12, 100, 80, {42, 34, 16, 12}},    // fits: unscaled, centred
+        {100, 80, 100, 80, {0, 0, 100, 80}},    // exactly the area
+        {400, 20, 100, 80, {0, 37, 100, 5}},    // wide: full width
+        {20, 400, 100, 80, {48, 0, 4, 80}},     // tall: full height
+        {200, 160, 100, 80, {0, 0, 100, 80}},   // same ratio
+        {100000, 1, 100, 80, {0, 39, 100, 1}},  // a sliver stays one pixel high
         {INT_MAX, INT_MAX, 100, 80, {10, 0, 80, 80}},
         {0, 10, 100, 80, {0, 0, 0, 0}},
         {10, -1, 100, 80, {0, 0, 0, 0}},

@@ -293,7 +293,12 @@ TEST_F(ImageDialog, HostilePngFilesAreShownWithoutHarm) {
             HWND box = d.WaitForMessageBox();
             boxShown = box != nullptr;
             if (box) {
-                HWND text = FindDescendant(box, [](HWND w) { return TextOf(w) == L"Unknown format"; });
+                // The box exists before its controls do.
+                HWND text = nullptr;
+                for (int i = 0; i < 500 && !text; ++i) {
+                    text = FindDescendant(box, [](HWND w) { return TextOf(w) == L"Unknown format"; });
+                    if (!text) Sleep(10);
+                }
                 boxText = text ? TextOf(text) : L"";
                 PostMessageW(box, WM_COMMAND, IDOK, 0);
                 for (int i = 0; i < 200 && IsWindow(box); ++i) Sleep(10);
@@ -319,10 +324,13 @@ TEST_F(ImageDialog, HostilePngFilesAreShownWithoutHarm) {
 // A name typed for a file that does not exist (allowed here) comes back with no filter.
 TEST_F(ImageDialog, NewFileNameComesBackWithoutAFilter) {
     OPENFILENAMEW ofn = Prepared(L"New name");
-    Watcher watcher(ofn.lpstrTitle, [&](const Dialog& d) {
-        d.SetFileName(L"absent.png");
-        d.PressOk();
-    }, kPreview);
+    Watcher watcher(
+        ofn.lpstrTitle,
+        [&](const Dialog& d) {
+            d.SetFileName(L"absent.png");
+            d.PressOk();
+        },
+        kPreview);
     int id = -1;
     EXPECT_EQ(ImageFileDialogW(&ofn, 1, &manager, &id, IMAGE_DIALOG_IMAGES), 1);
     watcher.Join();
@@ -458,8 +466,10 @@ TEST(ImageDialogAnsi, BothFormsOnTheAnsiPathAndThenTheUtf16One) {
             ASSERT_EQ(InitWideApi(), 1);
         }
         for (bool ansiForm : {true, false}) {
-            SCOPED_TRACE(testing::Message() << (round ? "UTF-16 path" : "ANSI path") << (ansiForm ? ", ANSI form" : ", UTF-16 form"));
-            std::wstring title = L"Ansi " + std::to_wstring(round) + (ansiForm ? L"a " : L"w ") + std::to_wstring(GetCurrentProcessId());
+            SCOPED_TRACE(testing::Message()
+                         << (round ? "UTF-16 path" : "ANSI path") << (ansiForm ? ", ANSI form" : ", UTF-16 form"));
+            std::wstring title =
+                L"Ansi " + std::to_wstring(round) + (ansiForm ? L"a " : L"w ") + std::to_wstring(GetCurrentProcessId());
             PanelReading reading;
             bool unicode = false;
             Watcher watcher(
