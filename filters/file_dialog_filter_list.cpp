@@ -86,8 +86,8 @@ void Description(Sink& sink, const OrvChar16* format, const DialogFilter& f) {
 
 // Writes the whole list; the same walk measures it.
 void WriteList(Sink& sink, const DialogFilter* filters, const bool* listed, int count, const DialogTexts& texts,
-               bool open) {
-    if (open) {
+               bool open, bool combined) {
+    if (combined) {
         sink.Own(texts.combinedTitle);
         sink.Own("|");
         bool first = true;
@@ -138,9 +138,15 @@ bool BuildDialogFilterList(const DialogFilter* filters, int count, const DialogT
         FreeDialogFilterList(out);
         return false;
     }
-    out->leadingEntries = open ? 1 : 0;
+    bool any = false;
     for (int i = 0; i < count; ++i) {
         listed[i] = FirstExtension(filters[i]) != nullptr;
+        any = any || listed[i];
+    }
+    // An open dialog without filters gets no combined entry: its empty patterns would end the
+    // list before "All files".
+    out->leadingEntries = open && any ? 1 : 0;
+    for (int i = 0; i < count; ++i) {
         if (!listed[i]) continue;
         out->ids[out->count++] = filters[i].id;
         if (wantedID && !out->preselect && filters[i].id == *wantedID)
@@ -148,7 +154,7 @@ bool BuildDialogFilterList(const DialogFilter* filters, int count, const DialogT
     }
 
     Sink measureList, measureExtensions;
-    WriteList(measureList, filters, listed, count, texts, open);
+    WriteList(measureList, filters, listed, count, texts, open, out->leadingEntries == 1);
     WriteDefaultExtensions(measureExtensions, filters, listed, count);
     bool fits = measureList.used() <= kMaxUnits && measureExtensions.used() <= kMaxUnits;
     out->filter = fits ? NewBlock(measureList.used()) : nullptr;
@@ -159,7 +165,7 @@ bool BuildDialogFilterList(const DialogFilter* filters, int count, const DialogT
         return false;
     }
     Sink list(out->filter, measureList.used());
-    WriteList(list, filters, listed, count, texts, open);
+    WriteList(list, filters, listed, count, texts, open, out->leadingEntries == 1);
     Sink extensions(out->defaultExtensions, measureExtensions.used());
     WriteDefaultExtensions(extensions, filters, listed, count);
     free(listed);

@@ -42,9 +42,9 @@ ORVANE_EXTERN_C_BEGIN
 // file-type list built from the manager's filters that read what `type` asks for (and, for
 // saving, write it), the panel (unless the caller gave a template of its own), and the hook.
 // The dialog runs on a copy: the caller's structure keeps its own list, hook, template and
-// lCustData. Open dialogs list first an entry that combines every filter, then one per
-// filter, then all files; save dialogs one per filter, and complete typed names with the
-// chosen type's first extension.
+// lCustData. Open dialogs list first an entry that combines every filter (when there is one),
+// then one per filter, then all files; save dialogs one per filter, and complete typed names
+// with the chosen type's first extension.
 // filterID: null, or in: the ID of the filter to preselect (none found: nFilterIndex stays);
 // out, on success: the ID of the filter that reads the chosen file (open dialogs; 0 for a
 // file that does not exist) or of the chosen type (save dialogs; 0 for none).

@@ -68,7 +68,9 @@ TEST(DialogFilterList, OpenAndSaveListsOfTwoFilters) {
     {
         Built none({}, true);
         ASSERT_TRUE(none.ok);
-        EXPECT_EQ(Units(none.list.filter), Z(u"Image files\0\0", 13)) << "an empty combined entry ends the list";
+        // No combined entry: its empty patterns would end the list before "All files".
+        EXPECT_EQ(Units(none.list.filter), Z(u"All files (*.*)\0*.*\0\0", 21));
+        EXPECT_EQ(none.list.leadingEntries, 0);
         EXPECT_EQ(Units(none.list.defaultExtensions), Z(u"\0", 1));
         Built noneSaved({}, false);
         ASSERT_TRUE(noneSaved.ok);

@@ -338,6 +338,29 @@ TEST_F(ImageDialog, NewFileNameComesBackWithoutAFilter) {
     EXPECT_EQ(id, 0);
 }
 
+// Without filters an open dialog still offers all files, and no list is left in the structure.
+TEST_F(ImageDialog, WithoutFiltersTheOpenDialogOffersAllFiles) {
+    CImageFilterMgr empty;
+    for (CImageFilterMgr* none : {static_cast<CImageFilterMgr*>(nullptr), &empty}) {
+        OPENFILENAMEW ofn = Prepared(none ? L"No filters" : L"No manager");
+        std::vector<std::wstring> types;
+        Watcher watcher(
+            ofn.lpstrTitle,
+            [&](const Dialog& d) {
+                types = d.Types();
+                d.PressCancel();
+            },
+            kPreview);
+        int id = 5;
+        EXPECT_EQ(ImageFileDialogW(&ofn, 1, none, &id, IMAGE_DIALOG_IMAGES), 0);
+        watcher.Join();
+        ASSERT_TRUE(watcher.found());
+        EXPECT_EQ(types, std::vector<std::wstring>{L"All files (*.*)"});
+        EXPECT_EQ(id, 5);
+        EXPECT_EQ(ofn.lpstrFilter, nullptr);
+    }
+}
+
 // The test plug-ins of bin/filter_images: the tiny format (images and animations) and the
 // hostile plug-in, whose files start with "HOST" and a letter that picks its lie.
 class TestPluginDialog : public ImageDialog {
