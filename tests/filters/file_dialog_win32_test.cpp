@@ -338,6 +338,35 @@ TEST_F(ImageDialog, NewFileNameComesBackWithoutAFilter) {
     EXPECT_EQ(id, 0);
 }
 
+// An 8-bit image previews in its own palette's colours.
+TEST_F(ImageDialog, IndexedImagePreviewsInItsPalettesColours) {
+    cSurfaceObject indexed;
+    image_test::MakePatterned(&indexed, 13, 7, 8, 40);
+    ASSERT_EQ(SaveSurfaceW(&manager, dir.File(L"indexed.bmp").c_str(), &indexed, FILTER_ID_BMP), 1);
+    OPENFILENAMEW ofn = Prepared(L"Indexed");
+    PanelReading r;
+    Watcher watcher(
+        ofn.lpstrTitle,
+        [&](const Dialog& d) {
+            d.Select(L"indexed.bmp");
+            r = ReadPanel(d);
+            d.PressCancel();
+        },
+        kPreview);
+    EXPECT_EQ(ImageFileDialogW(&ofn, 1, &manager, nullptr, IMAGE_DIALOG_IMAGES), 0);
+    watcher.Join();
+    ASSERT_TRUE(watcher.found());
+    EXPECT_EQ(r.depth, L"8");
+    EXPECT_EQ(r.width, L"13");
+    const int w = r.area.right - r.area.left, h = r.area.bottom - r.area.top;
+    const int left = 1 + (w - 2 - 13) / 2, top = 1 + (h - 2 - 7) / 2;
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x) {
+            const OrvColour c = indexed.GetPaletteColour(indexed.GetPixelIndexFast(x, y));
+            ASSERT_EQ(AreaPixel(r, left + x, top + y), static_cast<COLORREF>(c & 0xFFFFFF)) << x << "," << y;
+        }
+}
+
 // Without filters an open dialog still offers all files, and no list is left in the structure.
 TEST_F(ImageDialog, WithoutFiltersTheOpenDialogOffersAllFiles) {
     CImageFilterMgr empty;
