@@ -17,7 +17,10 @@ add_custom_command(
   COMMENT "Generating the export definitions from the binding table")
 add_custom_target(orvane_exports DEPENDS ${ORVANE_DLL_DEF} ${ORVANE_CALLERS_DEF} ${ORVANE_EXPORT_TABLE})
 
-add_library(OrvaneDll SHARED ${ORVANE_PORTABLE_SOURCES} ${ORVANE_WIN32_SOURCES} ${ORVANE_DLL_DEF})
+enable_language(RC)
+# The resources: the image file dialogs' panel and texts.
+add_library(OrvaneDll SHARED ${ORVANE_PORTABLE_SOURCES} ${ORVANE_WIN32_SOURCES} ${ORVANE_DLL_DEF}
+  ${CMAKE_SOURCE_DIR}/filters/file_dialog.rc)
 set_target_properties(OrvaneDll PROPERTIES
   OUTPUT_NAME Orvane PREFIX ""
   # CMake's own import library would carry only the DLL's names; callers use the one below.

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "blit/scoped_surfaces.h"
+#include "files/wide_layer.h"
 #include "orvane/surface.h"
 #include "drawing/fill_clip.h"
 #include "surface/gdi_surfaces.h"
@@ -83,10 +84,19 @@ private:
 // already draws so or no copy can be made.
 HFONT WithoutAntialiasing(HFONT font) {
     LOGFONTW description;
-    if (!font || GetObjectW(font, sizeof description, &description) != sizeof description) return nullptr;
+    if (!font) return nullptr;
+    // The font's description and the copy through the wide-character layer, in the ANSI forms
+    // until InitWideApi.
+    if (orv::wide::UseWideApi()) {
+        if (GetObjectW(font, sizeof description, &description) != sizeof description) return nullptr;
+    } else {
+        LOGFONTA narrow;
+        if (GetObjectA(font, sizeof narrow, &narrow) != sizeof narrow) return nullptr;
+        LogFontAToW(&description, &narrow);
+    }
     if (description.lfQuality == NONANTIALIASED_QUALITY) return nullptr;
     description.lfQuality = NONANTIALIASED_QUALITY;
-    HFONT made = CreateFontIndirectW(&description);
+    HFONT made = CreateFontIndirectU(&description);
     if (made && !orv::g_ntFamily) {
         // Older systems realise a font on its first selection into a display context.
         HDC screen = ::GetDC(nullptr);

@@ -5,6 +5,7 @@
 #include "files/stream_alloc.h"
 #include "files/stream_names_win32.h"
 #include "orvane/streams.h"
+#include "orvane/wide.h"
 
 namespace {
 
@@ -72,9 +73,11 @@ HANDLE ORVANE_CDECL FileCreate(const char* name) {
     return h;
 }
 
+// Through the wide-character layer: on its ANSI path a name the code page cannot spell is not
+// found rather than matched by the '?' it would become.
 int ORVANE_CDECL FileExistsW(const wchar_t* name) {
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(name, &found);
+    HANDLE search = FindFirstFileU(name, &found);
     if (search == INVALID_HANDLE_VALUE) return 0;
     FindClose(search);
     return 1;

@@ -2,6 +2,7 @@
 // per kind. Only this library's own folder is searched.
 #include <windows.h>
 
+#include "orvane/wide.h"
 #include "surface/library_state.h"
 #include "surface/module_win32.h"
 #include "surface/prototype_registry.h"
@@ -34,7 +35,7 @@ HMODULE LoadBesideLibrary(const wchar_t* file) {
     if (cut + lstrlenW(file) >= MAX_PATH + 31) return nullptr;
     lstrcpyW(path + cut, file);
     UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryW(path);
+    HMODULE module = LoadLibraryU(path);  // the ANSI call with a converted name until InitWideApi
     SetErrorMode(previous);
     return reinterpret_cast<uintptr_t>(module) <= 32 ? nullptr : module;
 }

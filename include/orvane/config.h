@@ -71,6 +71,7 @@ typedef struct PackedFont PackedFont;
 typedef struct PaletteObject PaletteObject;
 typedef struct PixelInfo PixelInfo;
 typedef struct PolygonExArgs PolygonExArgs;
+typedef struct PreviewData PreviewData;
 typedef struct RotationRequest RotationRequest;
 typedef struct RotationRequestReal RotationRequestReal;
 typedef struct SavedArea SavedArea;

@@ -10,6 +10,7 @@
 #include "orvane/config.h"
 #include "orvane/dib.h"
 #include "orvane/effects.h"
+#include "orvane/file_dialogs.h"
 #include "orvane/fills.h"
 #include "orvane/filter_impl.h"
 #include "orvane/filter_manager.h"
@@ -48,6 +49,8 @@ C_LAYOUT(font_info, sizeof(FontInfoA) == 72 && sizeof(FontInfoW) == 104 && sizeo
 C_LAYOUT(polygon_args, sizeof(PolygonExArgs) == 40);
 C_LAYOUT(pixel_info, offsetof(PixelInfo, routines) == 88 && sizeof(SurfaceRoutines) == 14 * sizeof(void*));
 C_LAYOUT(filter_list, sizeof(FilterList) == 12);
+C_LAYOUT(preview_data, sizeof(PreviewData) == 24 && offsetof(PreviewData, defaultExtensions) == 16 &&
+                           offsetof(PreviewData, leadingEntries) == 20);
 C_LAYOUT(effect_parameter, sizeof(EffectParameter) == 8);
 C_LAYOUT(screen_format, sizeof(ScreenFormat) == 32 && offsetof(ScreenFormat, reserved) == 12);
 C_LAYOUT(display_mode, sizeof(DisplayMode) == 12 && offsetof(DisplayMode, bitsPerPixel) == 8);

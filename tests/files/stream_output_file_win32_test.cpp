@@ -7,6 +7,7 @@
 
 #include "files/stream_test_util.h"
 #include "orvane/streams.h"
+#include "orvane/wide.h"
 
 namespace {
 
@@ -139,6 +140,8 @@ TEST_F(OutputBufFileTest, CreatingFailsWithoutADirectoryAndTruncatesAnExistingFi
 }
 
 TEST_F(OutputBufFileTest, UnicodeNamesCreateTheirFile) {
+    // FileExistsW searches through the wide-character layer, whose ANSI path cannot spell these.
+    ASSERT_EQ(InitWideApi(), 1);
     const std::wstring name = dir.Name(L"\u0416\u4E2D\u03A9-out.bin");
     {
         COutputBufFile out;

@@ -8,6 +8,7 @@
 
 #include "files/stream_test_util.h"
 #include "orvane/streams.h"
+#include "orvane/wide.h"
 
 namespace {
 
@@ -166,6 +167,8 @@ TEST_F(RawFileTest, ExistenceIsAFileSearchSoMatchingWildcardsCount) {
 }
 
 TEST_F(RawFileTest, UnicodeNamesWorkThroughTheUtf16Forms) {
+    // FileExistsW searches through the wide-character layer, whose ANSI path cannot spell these.
+    ASSERT_EQ(InitWideApi(), 1);
     const std::wstring name = dir.Name(L"\u0416\u4E2D\u03A9-raw.bin");
     HANDLE h = FileCreateW(name.c_str());
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
