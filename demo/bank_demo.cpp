@@ -56,7 +56,8 @@ bool ReportContact(AppContext* app, int ball, int star) {
     for (int x = starX - b->width - 4; x < starX + s->width && pixels < 0; ++x) {
         const bool overlap = x + b->width > starX && x < starX + s->width;
         if (overlap && boxes < 0) boxes = x;
-        if (TestMaskMask(Bits(b), Bits(s), x, ballY, b->width, b->height, starX, starY, s->width, s->height)) pixels = x;
+        if (TestMaskMask(Bits(b), Bits(s), x, ballY, b->width, b->height, starX, starY, s->width, s->height))
+            pixels = x;
     }
     printf("bank: the ball's box meets the star's at x=%d, its pixels touch the star at x=%d\n", boxes, pixels);
     return pixels >= boxes;

@@ -65,8 +65,8 @@ void DrawCaption(FrameScene* s) {
 void DrawStatus(FrameScene* s, int frame) {
     FillWindowRect(s->window, 0, s->statusTop, s->width - 1, s->height - 1, ORV_RGB(20, 24, 40));
     char text[96];
-    snprintf(text, sizeof text, "frame %d of %d   %d sprites in 3 layers, one drawn by its owner", frame + 1,
-             s->frames, static_cast<int>(s->motions.size()) + 1);
+    snprintf(text, sizeof text, "frame %d of %d   %d sprites in 3 layers, one drawn by its owner", frame + 1, s->frames,
+             static_cast<int>(s->motions.size()) + 1);
     RECT r = {8, s->statusTop + 3, s->width - 8, s->height};
     SetPen(s->window, ORV_RGB(200, 220, 255), PS_SOLID, 1);
     DrawWindowText(s->window, s->statusFont, &r, text, -1, DT_LEFT | DT_SINGLELINE);
@@ -79,11 +79,12 @@ uint32_t ORVANE_CDECL DrawClock(Sprite* sprite, int message, uint32_t) {
     cSurfaceObject* work = GetWindowSurface(scene->window, 0);
     const RECT r = sprite->displayed.rect;
     const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2, radius = (r.right - r.left) / 2 - 3;
-    work->DrawEllipse(r.left + 1, r.top + 1, r.right - 2, r.bottom - 2, ORV_RGB(250, 250, 235), 3,
-                      ORV_RGB(40, 40, 60), 1);
+    work->DrawEllipse(r.left + 1, r.top + 1, r.right - 2, r.bottom - 2, ORV_RGB(250, 250, 235), 3, ORV_RGB(40, 40, 60),
+                      1);
     for (int i = 0; i < 12; ++i) {
         const float a = kPi * i / 6;
-        const int x = cx + static_cast<int>(radius * 0.8f * cosf(a)), y = cy + static_cast<int>(radius * 0.8f * sinf(a));
+        const int x = cx + static_cast<int>(radius * 0.8f * cosf(a)),
+                  y = cy + static_cast<int>(radius * 0.8f * sinf(a));
         work->FillRect(x - 1, y - 1, 3, 3, ORV_RGB(40, 40, 60));
     }
     const float hand = 2 * kPi * static_cast<float>(scene->frame % 60) / 60 - kPi / 2;
@@ -106,8 +107,10 @@ bool StoreImages(AppContext* app, SceneAssets* a, Images* images) {
     cSurfaceObject* stars[2] = {&a->star, &blueStar};
     for (int i = 0; i < 3; ++i) images->balls[i] = static_cast<uint32_t>(StoreImage(app, balls[i], 0));
     for (int i = 0; i < 2; ++i) images->stars[i] = static_cast<uint32_t>(StoreImage(app, stars[i], 0));
-    for (uint32_t h : images->balls) if (!h) return false;
-    for (uint32_t h : images->stars) if (!h) return false;
+    for (uint32_t h : images->balls)
+        if (!h) return false;
+    for (uint32_t h : images->stars)
+        if (!h) return false;
     return true;
 }
 
@@ -115,8 +118,11 @@ bool StoreImages(AppContext* app, SceneAssets* a, Images* images) {
 void PlanMotions(FrameScene* s, const Images& im) {
     const float w = static_cast<float>(s->width), top = 44, bottom = static_cast<float>(s->statusTop - kMargin);
     auto add = [s](uint32_t image, Motion kind, float x, float y, float dx, float dy, float spin, float pulse,
-                   float phase) { s->motions.push_back({nullptr, image, kind, x, y, dx, dy, spin, pulse, phase}); };
-    for (int i = 0; i < 6; ++i) add(im.stars[i % 2], kStill, 40 + i * (w - 80) / 5, 60.0f + (i % 2) * 50, 0, 0, 0, 0, 0);
+                   float phase) {
+        s->motions.push_back({nullptr, image, kind, x, y, dx, dy, spin, pulse, phase});
+    };
+    for (int i = 0; i < 6; ++i)
+        add(im.stars[i % 2], kStill, 40 + i * (w - 80) / 5, 60.0f + (i % 2) * 50, 0, 0, 0, 0, 0);
     for (int i = 0; i < 10; ++i)
         add(im.stars[(i + 1) % 2], kDrift, i * w / 10, top + 20 + (i * 37) % 150, 1, 0, 0, 0, 0);
     for (int i = 0; i < 16; ++i)
@@ -131,9 +137,9 @@ void PlanMotions(FrameScene* s, const Images& im) {
 Sprite* MakeSprite(FrameScene* s, const SpriteMotion& m, int index) {
     static const struct {
         uint32_t effect, parameter;
-    } kOrbitInks[] = {{INK_NONE, 0},   {INK_ADD, 0}, {INK_XOR, 0},
-                      {INK_MONO, ORV_RGB(60, 0, 90)}, {INK_SEMITRANSPARENT, 128}, {INK_SUB, 0},
-                      {INK_NONE, 0},   {INK_ADD, 0}};
+    } kOrbitInks[] = {
+        {INK_NONE, 0}, {INK_ADD, 0},  {INK_XOR, 0}, {INK_MONO, ORV_RGB(60, 0, 90)}, {INK_SEMITRANSPARENT, 128},
+        {INK_SUB, 0},  {INK_NONE, 0}, {INK_ADD, 0}};
     const int layer = m.kind == kBounce ? 1 : m.kind == kOrbit ? 2 : 0;
     Sprite* sprite = CreateSprite(s->window, static_cast<int>(m.x), static_cast<int>(m.y), m.image, layer, index, 0,
                                   SPRITE_RETAINED, 0);
@@ -161,8 +167,8 @@ bool BuildFrameScene(FrameScene* s, WindowContext* window, SceneAssets* assets, 
     }
     s->captionFont =
         CreateFontW(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, L"Arial");
-    s->statusFont = CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0,
-                                L"Arial");
+    s->statusFont =
+        CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, L"Arial");
     DrawBackdrop(GetWindowSurface(window, 0), assets, s->width, s->statusTop);
     DrawCaption(s);
     PlanMotions(s, images);

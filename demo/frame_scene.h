@@ -14,12 +14,12 @@ namespace demo {
 struct SpriteMotion {
     Sprite* sprite;
     uint32_t image;
-    int kind;             // one of the motions in frame_scene.cpp
-    float x, y;           // starting place
-    float dx, dy;         // pixels per frame
-    float spin;           // degrees per frame
-    float pulse;          // scale swing (0: unscaled)
-    float phase;          // radians, so that neighbours do not move in step
+    int kind;      // one of the motions in frame_scene.cpp
+    float x, y;    // starting place
+    float dx, dy;  // pixels per frame
+    float spin;    // degrees per frame
+    float pulse;   // scale swing (0: unscaled)
+    float phase;   // radians, so that neighbours do not move in step
 };
 
 struct FrameScene {

@@ -61,7 +61,8 @@ int CountColours(const Screenshot& shot, int limit) {
 }
 
 int CountDifferent(const Screenshot& a, const Screenshot& b) {
-    if (a.pixels.size() != b.pixels.size()) return static_cast<int>(a.pixels.size() > b.pixels.size() ? a.pixels.size() : b.pixels.size());
+    if (a.pixels.size() != b.pixels.size())
+        return static_cast<int>(a.pixels.size() > b.pixels.size() ? a.pixels.size() : b.pixels.size());
     int n = 0;
     for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
     return n;

@@ -107,9 +107,10 @@ bool TakeScreenshot(WindowContext* c, CImageFilterMgr* filters, const char* out,
     const int unlike = CountDifferentFromSurface(shot, GetWindowSurface(c, 0));
     const int moved = last->pixels.empty() ? -1 : CountDifferent(shot, *last);
     if (colours < 16 || unlike != 0 || moved == 0) {
-        printf("window demo: screenshot of frame %d is wrong: %d colours, %d pixels unlike the work surface, %d "
-               "changed since the last one\n",
-               frame, colours, unlike, moved);
+        printf(
+            "window demo: screenshot of frame %d is wrong: %d colours, %d pixels unlike the work surface, %d "
+            "changed since the last one\n",
+            frame, colours, unlike, moved);
         return false;
     }
     char name[MAX_PATH];
@@ -142,9 +143,10 @@ bool RunFrames(WindowContext* c, FrameScene* scene, CImageFilterMgr* filters, co
         busy += Seconds(start, end, frequency);
         if (frame % kShotEvery == 0 && !TakeScreenshot(c, filters, out, frame, shots++, &last)) return false;
     }
-    printf("Window demo: %d frames of %d sprites in a %dx%d window, %.0f frames per second (screenshots not "
-           "counted)\n",
-           kFrames, static_cast<int>(scene->motions.size()) + 1, kWidth, kHeight, kFrames / busy);
+    printf(
+        "Window demo: %d frames of %d sprites in a %dx%d window, %.0f frames per second (screenshots not "
+        "counted)\n",
+        kFrames, static_cast<int>(scene->motions.size()) + 1, kWidth, kHeight, kFrames / busy);
     printf("Window demo: each presentation copied %.1f %% of the window on average (after the first, whole one)\n",
            100 * dirty / (kFrames - 1));
     printf("Wrote %d screenshots read back from the window to %s (screen_000.png to screen_%03d.png)\n", shots, out,
