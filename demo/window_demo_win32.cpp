@@ -15,6 +15,7 @@ namespace {
 constexpr int kWidth = 480, kHeight = 320;
 constexpr int kFrames = 300;
 constexpr int kShotEvery = 5;
+constexpr int kCheckEvery = 50;
 
 // What the window loses (uncovered, restored) is marked, so the next presentation repairs it.
 LRESULT CALLBACK SceneWindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
@@ -29,7 +30,7 @@ LRESULT CALLBACK SceneWindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
     return DefWindowProcA(hwnd, message, w, l);
 }
 
-WindowContext* OpenWindow(AppContext* app) {
+WindowContext* OpenWindow(AppContext* app, bool visible) {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = SceneWindowProc;
     wc.hInstance = GetModuleHandleA(nullptr);
@@ -45,7 +46,7 @@ WindowContext* OpenWindow(AppContext* app) {
     p.y = 40;
     p.workWidth = -kWidth;
     p.workHeight = -kHeight;
-    p.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    p.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | (visible ? WS_VISIBLE : 0);
     p.title = "Orvane demo: the frame cycle";
     p.className = wc.lpszClassName;
     p.cursor = reinterpret_cast<HCURSOR>(1);
@@ -123,7 +124,35 @@ bool TakeScreenshot(WindowContext* c, CImageFilterMgr* filters, const char* out,
     return true;
 }
 
-bool RunFrames(WindowContext* c, FrameScene* scene, CImageFilterMgr* filters, const char* out) {
+// The redraw passes repaint only what changed; what they leave must equal the scene composed
+// afresh in a hidden window of its own: the backdrop, then every sprite in its place for `frame`.
+// Returns the count of pixels that differ, or -1 when the second window could not be made.
+int CountUnlikeFreshFrame(WindowContext* c, SceneAssets* assets, int frame) {
+    WindowContext* fresh = OpenWindow(c->app, false);
+    if (!fresh) return -1;
+    FrameScene scene;
+    int unlike = -1;
+    if (BuildFrameScene(&scene, fresh, assets, kFrames)) {
+        AnimateFrameScene(&scene, frame);
+        EraseSprites(fresh);
+        CommitSprites(fresh);
+        DrawSprites(fresh);
+        cSurfaceObject *shown = GetWindowSurface(c, 0), *composed = GetWindowSurface(fresh, 0);
+        unlike = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                OrvColour a = 0, b = 0;
+                shown->implementation->GetPixel(x, y, &a);
+                composed->implementation->GetPixel(x, y, &b);
+                unlike += (a & 0xFFFFFF) != (b & 0xFFFFFF);
+            }
+    }
+    FreeFrameScene(&scene);
+    DestroyWindowContext(fresh);
+    return unlike;
+}
+
+bool RunFrames(WindowContext* c, FrameScene* scene, SceneAssets* assets, CImageFilterMgr* filters, const char* out) {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     double busy = 0, dirty = 0;
@@ -142,6 +171,14 @@ bool RunFrames(WindowContext* c, FrameScene* scene, CImageFilterMgr* filters, co
         QueryPerformanceCounter(&end);
         busy += Seconds(start, end, frequency);
         if (frame % kShotEvery == 0 && !TakeScreenshot(c, filters, out, frame, shots++, &last)) return false;
+        if (frame % kCheckEvery == 0) {
+            const int unlike = CountUnlikeFreshFrame(c, assets, frame);
+            if (unlike != 0) {
+                printf("window demo: frame %d differs from the same scene composed afresh in %d pixels\n", frame,
+                       unlike);
+                return false;
+            }
+        }
     }
     printf(
         "Window demo: %d frames of %d sprites in a %dx%d window, %.0f frames per second (screenshots not "
@@ -149,6 +186,7 @@ bool RunFrames(WindowContext* c, FrameScene* scene, CImageFilterMgr* filters, co
         kFrames, static_cast<int>(scene->motions.size()) + 1, kWidth, kHeight, kFrames / busy);
     printf("Window demo: each presentation copied %.1f %% of the window on average (after the first, whole one)\n",
            100 * dirty / (kFrames - 1));
+    printf("Window demo: every %dth frame equals the same scene composed afresh from the backdrop\n", kCheckEvery);
     printf("Wrote %d screenshots read back from the window to %s (screen_000.png to screen_%03d.png)\n", shots, out,
            shots - 1);
     return true;
@@ -164,10 +202,10 @@ bool RunWindowDemo(SceneAssets* assets, CImageFilterMgr* filters, const char* ou
     }
     SetDisplayFormat(app, ORV_CODE_32BIT);
     bool ok = false;
-    if (WindowContext* c = OpenWindow(app)) {
+    if (WindowContext* c = OpenWindow(app, true)) {
         PumpMessages();
         FrameScene scene;
-        ok = BuildFrameScene(&scene, c, assets, kFrames) && RunFrames(c, &scene, filters, out);
+        ok = BuildFrameScene(&scene, c, assets, kFrames) && RunFrames(c, &scene, assets, filters, out);
         FreeFrameScene(&scene);
     }
     DestroyAppContext(app);  // the window, its work surface and the images go with it

@@ -10,7 +10,8 @@ namespace demo {
 // Runs the window scene for its frames and writes every few frames a screenshot read back from
 // the window (screen_000.png upward) into the folder `out`. Prints the frame rate and the share
 // of the window the presentations copied. False (having said why) when the window could not be
-// made or a screenshot is blank, unchanged from the last one or differs from the work surface.
+// made, a screenshot is blank, unchanged from the last one or unlike the work surface, or a frame
+// differs from the same scene composed afresh.
 bool RunWindowDemo(SceneAssets* assets, CImageFilterMgr* filters, const char* out);
 
 }  // namespace demo
