@@ -118,37 +118,34 @@ bool StoreImages(AppContext* app, SceneAssets* a, Images* images) {
 void PlanMotions(FrameScene* s, const Images& im) {
     const float w = static_cast<float>(s->width), top = 44, bottom = static_cast<float>(s->statusTop - kMargin);
     auto add = [s](uint32_t image, Motion kind, float x, float y, float dx, float dy, float spin, float pulse,
-                   float phase) {
-        s->motions.push_back({nullptr, image, kind, x, y, dx, dy, spin, pulse, phase});
+                   float phase, uint32_t ink = INK_NONE, uint32_t parameter = 0) {
+        s->motions.push_back({nullptr, image, kind, x, y, dx, dy, spin, pulse, phase, ink, parameter});
     };
+    // The orbiting stars show the ink effects: each combines the star with what lies under it.
+    static const struct {
+        uint32_t effect, parameter;
+    } kOrbitInks[] = {
+        {INK_NONE, 0}, {INK_ADD, 0},  {INK_XOR, 0}, {INK_MONO, ORV_RGB(60, 0, 90)}, {INK_SEMITRANSPARENT, 128},
+        {INK_SUB, 0},  {INK_NONE, 0}, {INK_ADD, 0}};
     for (int i = 0; i < 6; ++i)
         add(im.stars[i % 2], kStill, 40 + i * (w - 80) / 5, 60.0f + (i % 2) * 50, 0, 0, 0, 0, 0);
     for (int i = 0; i < 10; ++i)
-        add(im.stars[(i + 1) % 2], kDrift, i * w / 10, top + 20 + (i * 37) % 150, 1, 0, 0, 0, 0);
+        add(im.stars[(i + 1) % 2], kDrift, i * w / 10, top + 20 + (i * 37) % 150, 1, 0, 0, 0, 0, INK_SEMITRANSPARENT,
+            160);
     for (int i = 0; i < 16; ++i)
         add(im.balls[i % 3], kBounce, 30.0f + (i * 53) % (s->width - 60),
             top + (i * 71) % static_cast<int>(bottom - top), 1.5f + (i % 5) * 0.6f, 1.2f + (i % 4) * 0.7f, 0,
             i % 2 ? 0.35f : 0, i * 0.9f);
     for (int i = 0; i < 8; ++i)
         add(im.stars[i % 2], kOrbit, w / 2 + (i % 2 ? 90.0f : -90.0f), (top + bottom) / 2, 0.04f + 0.01f * (i % 3),
-            60 + 12.0f * (i / 2), 3.0f + i, 0.4f, i * kPi / 4);
+            60 + 12.0f * (i / 2), 3.0f + i, 0.4f, i * kPi / 4, kOrbitInks[i].effect, kOrbitInks[i].parameter);
 }
 
 Sprite* MakeSprite(FrameScene* s, const SpriteMotion& m, int index) {
-    static const struct {
-        uint32_t effect, parameter;
-    } kOrbitInks[] = {
-        {INK_NONE, 0}, {INK_ADD, 0},  {INK_XOR, 0}, {INK_MONO, ORV_RGB(60, 0, 90)}, {INK_SEMITRANSPARENT, 128},
-        {INK_SUB, 0},  {INK_NONE, 0}, {INK_ADD, 0}};
     const int layer = m.kind == kBounce ? 1 : m.kind == kOrbit ? 2 : 0;
     Sprite* sprite = CreateSprite(s->window, static_cast<int>(m.x), static_cast<int>(m.y), m.image, layer, index, 0,
                                   SPRITE_RETAINED, 0);
-    if (!sprite) return nullptr;
-    if (m.kind == kDrift) SetSpriteInk(s->window, sprite, SPRITE_INK_TRANSPARENT | INK_SEMITRANSPARENT, 160);
-    if (m.kind == kOrbit) {
-        const auto& ink = kOrbitInks[index % 8];
-        SetSpriteInk(s->window, sprite, SPRITE_INK_TRANSPARENT | ink.effect, ink.parameter);
-    }
+    if (sprite) SetSpriteInk(s->window, sprite, SPRITE_INK_TRANSPARENT | m.ink, m.inkParameter);
     return sprite;
 }
 

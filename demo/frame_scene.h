@@ -20,6 +20,8 @@ struct SpriteMotion {
     float spin;    // degrees per frame
     float pulse;   // scale swing (0: unscaled)
     float phase;   // radians, so that neighbours do not move in step
+    uint32_t ink;  // the effect (SPRITE_INK_TRANSPARENT is added) and its parameter
+    uint32_t inkParameter;
 };
 
 struct FrameScene {
