@@ -121,17 +121,17 @@ void PlanMotions(FrameScene* s, const Images& im) {
                    float phase, uint32_t ink = INK_NONE, uint32_t parameter = 0) {
         s->motions.push_back({nullptr, image, kind, x, y, dx, dy, spin, pulse, phase, ink, parameter});
     };
-    // The orbiting stars show the ink effects: each combines the star with what lies under it.
+    // The orbiting stars show the ink effects: each combines the star with what lies under it (the
+    // semi-transparent coefficient runs from 0, the star alone, to 128, the background alone).
     static const struct {
         uint32_t effect, parameter;
-    } kOrbitInks[] = {
-        {INK_NONE, 0}, {INK_ADD, 0},  {INK_XOR, 0}, {INK_MONO, ORV_RGB(60, 0, 90)}, {INK_SEMITRANSPARENT, 128},
-        {INK_SUB, 0},  {INK_NONE, 0}, {INK_ADD, 0}};
+    } kOrbitInks[] = {{INK_NONE, 0}, {INK_ADD, 0},  {INK_XOR, 0}, {INK_MONO, 0}, {INK_SEMITRANSPARENT, 48},
+                      {INK_SUB, 0},  {INK_NONE, 0}, {INK_ADD, 0}};
     for (int i = 0; i < 6; ++i)
         add(im.stars[i % 2], kStill, 40 + i * (w - 80) / 5, 60.0f + (i % 2) * 50, 0, 0, 0, 0, 0);
     for (int i = 0; i < 10; ++i)
         add(im.stars[(i + 1) % 2], kDrift, i * w / 10, top + 20 + (i * 37) % 150, 1, 0, 0, 0, 0, INK_SEMITRANSPARENT,
-            160);
+            80);
     for (int i = 0; i < 16; ++i)
         add(im.balls[i % 3], kBounce, 30.0f + (i * 53) % (s->width - 60),
             top + (i * 71) % static_cast<int>(bottom - top), 1.5f + (i % 5) * 0.6f, 1.2f + (i % 4) * 0.7f, 0,
