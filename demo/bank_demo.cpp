@@ -40,13 +40,6 @@ std::vector<uint8_t> BankPixels(cSurfaceObject* s) {
 constexpr int kFormat32 = 8;
 constexpr int kShare = 0x20, kWithAlpha = 0x1000;
 
-int Store(AppContext* app, cSurfaceObject* s, int flags) {
-    std::vector<uint8_t> pixels = BankPixels(s);
-    return AddImage(app, s->GetWidth(), s->GetHeight(), s->GetWidth() / 2, s->GetHeight() / 2, 0, 0,
-                    s->GetTransparentColour(), flags | kFormat32 | (s->HasAlphaChannel() ? kWithAlpha : 0),
-                    pixels.data(), nullptr);
-}
-
 const uint8_t* Bits(const CollisionMask* m) { return reinterpret_cast<const uint8_t*>(m) + m->bitsOffset; }
 
 // The ball rolls right, its lowest rows grazing the star's top point; its box meets the star's box
@@ -63,7 +56,8 @@ bool ReportContact(AppContext* app, int ball, int star) {
     for (int x = starX - b->width - 4; x < starX + s->width && pixels < 0; ++x) {
         const bool overlap = x + b->width > starX && x < starX + s->width;
         if (overlap && boxes < 0) boxes = x;
-        if (TestMaskMask(Bits(b), Bits(s), x, ballY, b->width, b->height, starX, starY, s->width, s->height)) pixels = x;
+        if (TestMaskMask(Bits(b), Bits(s), x, ballY, b->width, b->height, starX, starY, s->width, s->height))
+            pixels = x;
     }
     printf("bank: the ball's box meets the star's at x=%d, its pixels touch the star at x=%d\n", boxes, pixels);
     return pixels >= boxes;
@@ -108,6 +102,13 @@ bool OpenSpriteWindow(AppContext* app) {
 
 }  // namespace
 
+int StoreImage(AppContext* app, cSurfaceObject* s, int flags) {
+    std::vector<uint8_t> pixels = BankPixels(s);
+    return AddImage(app, s->GetWidth(), s->GetHeight(), s->GetWidth() / 2, s->GetHeight() / 2, 0, 0,
+                    s->GetTransparentColour(), flags | kFormat32 | (s->HasAlphaChannel() ? kWithAlpha : 0),
+                    pixels.data(), nullptr);
+}
+
 bool RunBankDemo(SceneAssets* assets) {
     AppContext* app = CreateAppContext(GetModuleHandleA(nullptr), nullptr);
     if (!app) {
@@ -115,9 +116,9 @@ bool RunBankDemo(SceneAssets* assets) {
         return false;
     }
     SetDisplayFormat(app, kFormat32);
-    const int ball = Store(app, &assets->ball, 0);
-    const int star = Store(app, &assets->star, kShare);
-    const int again = Store(app, &assets->star, kShare);  // the same pixels are stored once
+    const int ball = StoreImage(app, &assets->ball, 0);
+    const int star = StoreImage(app, &assets->star, kShare);
+    const int again = StoreImage(app, &assets->star, kShare);  // the same pixels are stored once
     ImageInfo info = {};
     GetImageInfo(app, star, &info);
     printf("bank: ball %d, star %d, the star again %d (references %d), %d bytes for the ball with its alpha plane\n",

@@ -7,6 +7,7 @@
 #include "demo/bank_demo.h"
 #include "demo/report.h"
 #include "demo/scene.h"
+#include "demo/window_demo_win32.h"
 #include "orvane.h"
 
 namespace {
@@ -39,7 +40,8 @@ bool RoundTripThroughPng(CImageFilterMgr* filters, cSurfaceObject* ball, const c
     return back.HasAlphaChannel() && ball->CopyFrom(&back, -1, -1) != nullptr;
 }
 
-// Composes the scene frame by frame on a DIB section and saves each frame.
+// Composes the scene frame by frame on a DIB section and saves each frame, then runs the
+// sprites in a window.
 int RenderFrames(const char* out) {
     demo::SceneAssets assets;
     if (!demo::MakeAssets(&assets)) {
@@ -73,7 +75,7 @@ int RenderFrames(const char* out) {
         }
     }
     printf("Wrote %d frames of the scene to %s (frame_00.png to frame_%02d.png)\n", kFrames, out, kFrames - 1);
-    return 0;
+    return demo::RunWindowDemo(&assets, &filters, out) ? 0 : 1;
 }
 
 }  // namespace
