@@ -8,6 +8,15 @@ bool CanTurnInto(cSurfaceImplementation* source, cSurfaceImplementation* destina
     return !source->IsCompressed() && !destination->IsCompressed();
 }
 
+const char* WhyNoTurnInto(cSurfaceImplementation* source, cSurfaceImplementation* destination) {
+    if (!destination) return "destination is null";
+    if (destination->IsDeviceOnly()) return "destination has no pixels in memory (a device surface)";
+    if (destination->depth != source->depth) return "source and destination differ in depth";
+    if (source->IsCompressed()) return "source is compressed";
+    if (destination->IsCompressed()) return "destination is compressed";
+    return "source has no pixel format";
+}
+
 PixelInfo AlphaPlaneInfo(const cSurfaceImplementation& s) {
     PixelInfo a = {};
     a.width = s.width;
