@@ -70,7 +70,21 @@ private:
     char text_[260];
 };
 
+#if defined(_WIN32)
+// Why a named file could not be opened (or created), found out after the failure: "no such
+// file", "the folder '...' does not exist", or that it exists but could not be opened.
+class FileTrouble {
+public:
+    FileTrouble(const void* utf16Path, bool creating);
+    const char* c_str() const { return text_; }
+
+private:
+    char text_[300];
+};
+#endif
+
 // The platform's part: the setting's value ("" when unset) and the writer of one whole line.
+
 const char* ReadSetting(char* room, int size);
 void WriteLine(const char* line);
 
