@@ -40,8 +40,7 @@ BOOL cSurfaceImplementation::Rotate(cSurfaceImplementation* destination, float a
         return copied;
     }
     if (!orv::CanTurnInto(this, destination))
-        return ORV_REFUSE(kRotate, "Rotate: %s (%d and %d bits)", orv::WhyNoTurnInto(this, destination), depth,
-                          destination ? destination->depth : 0);
+        return ORV_REFUSE(kRotate, "Rotate: %s", orv::WhyNoTurnInto(this, destination).c_str());
 
     // Mixed palette colours map back to indices through the palette's cache, as blits do; without
     // one the nearest entry is searched each time.

@@ -6,8 +6,7 @@
 
 BOOL cSurfaceImplementation::Rotate90(cSurfaceImplementation* destination, BOOL clockwise) {
     if (!orv::CanTurnInto(this, destination))
-        return ORV_REFUSE(kRotate, "Rotate90: %s (%d and %d bits)", orv::WhyNoTurnInto(this, destination), depth,
-                          destination ? destination->depth : 0);
+        return ORV_REFUSE(kRotate, "Rotate90: %s", orv::WhyNoTurnInto(this, destination).c_str());
     // A destination smaller than the turned source would be written past its pixels.
     if (destination->width < height || destination->height < width)
         return ORV_REFUSE(kRotate, "Rotate90: destination %dx%d is smaller than the turned source %dx%d",

@@ -37,7 +37,7 @@ bool Usable(float v) { return isfinite(v) && v != 0.0f; }
 BOOL RotatePlaced(cSurfaceImplementation* source, cSurfaceImplementation* destination, const PlacedTurn& p) {
     if (!source) return ORV_REFUSE(kRotate, "RotatePlaced: source is null");
     if (!CanTurnInto(source, destination))
-        return ORV_REFUSE(kRotate, "RotatePlaced: %s", WhyNoTurnInto(source, destination));
+        return ORV_REFUSE(kRotate, "RotatePlaced: %s", WhyNoTurnInto(source, destination).c_str());
     if (!Usable(p.scaleX) || !Usable(p.scaleY) || !isfinite(p.angle))
         return ORV_REFUSE(kRotate, "RotatePlaced: unusable scale %g x %g or angle %g", static_cast<double>(p.scaleX),
                           static_cast<double>(p.scaleY), static_cast<double>(p.angle));

@@ -1,5 +1,7 @@
 #include "blit/rotate_surfaces.h"
 
+#include <stdio.h>
+
 namespace orv {
 
 bool CanTurnInto(cSurfaceImplementation* source, cSurfaceImplementation* destination) {
@@ -8,13 +10,22 @@ bool CanTurnInto(cSurfaceImplementation* source, cSurfaceImplementation* destina
     return !source->IsCompressed() && !destination->IsCompressed();
 }
 
-const char* WhyNoTurnInto(cSurfaceImplementation* source, cSurfaceImplementation* destination) {
-    if (!destination) return "destination is null";
-    if (destination->IsDeviceOnly()) return "destination has no pixels in memory (a device surface)";
-    if (destination->depth != source->depth) return "source and destination differ in depth";
-    if (source->IsCompressed()) return "source is compressed";
-    if (destination->IsCompressed()) return "destination is compressed";
-    return "source has no pixel format";
+WhyNoTurnInto::WhyNoTurnInto(cSurfaceImplementation* source, cSurfaceImplementation* destination) {
+    const char* why = "source has no pixel format";
+    if (!destination) {
+        why = "destination is null";
+    } else if (destination->IsDeviceOnly()) {
+        why = "destination has no pixels in memory (a device surface)";
+    } else if (destination->depth != source->depth) {
+        snprintf(text_, sizeof text_, "source and destination differ in depth (%d and %d bits)", source->depth,
+                 destination->depth);
+        return;
+    } else if (source->IsCompressed()) {
+        why = "source is compressed";
+    } else if (destination->IsCompressed()) {
+        why = "destination is compressed";
+    }
+    snprintf(text_, sizeof text_, "%s", why);
 }
 
 PixelInfo AlphaPlaneInfo(const cSurfaceImplementation& s) {

@@ -13,7 +13,7 @@ FilterIdText::FilterIdText(int id) {
     char c[4];
     bool printable = true;
     for (int i = 0; i < 4; ++i) {
-        c[i] = static_cast<char>(bits >> (24 - 8 * i));
+        c[i] = static_cast<char>(bits >> (8 * i));  // the first character in the low byte
         if (c[i] < 0x20 || c[i] > 0x7E) printable = false;
     }
     if (printable) {
