@@ -67,12 +67,13 @@ extern "C" int ORVANE_CDECL IsImageTransparent(AppContext* app, int handle) {
     AppContext stored = AppOfImage(app, item);
 
     cImageSurface image(&stored, item);
-    if (!image.firstRow) return 0;
+    if (!image.firstRow) return ORV_REFUSE(kBanks, "IsImageTransparent: image %d cannot be viewed", handle);
     if (!(item->flags & IMAGE_FLAG_COMPRESSED)) return image.IsFullyTransparent();
     // A compressed image is expanded first.
     const int64_t bytes = StoredImageBytes(item->formatCode, item->width, item->height, false);
     auto* expanded = static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes) + 1));
-    if (!expanded) return 0;
+    if (!expanded) return ORV_REFUSE(kBanks, "IsImageTransparent: no memory to expand image %d", handle);
+
     cImageSurface plain(&stored, item->width, item->height, item->transparentColour, expanded, nullptr);
     BOOL answer = 0;
     if (image.Blit(&plain, 0, 0, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0))
