@@ -18,9 +18,8 @@ struct Named {
 };
 
 constexpr Named kNames[] = {
-    {"blit", kBlit},       {"stretch", kStretch}, {"rotate", kRotate},   {"banks", kBanks},
-    {"filters", kFilters}, {"images", kImages},   {"dib", kDib},         {"masks", kMasks},
-    {"surface", kSurface}, {"files", kFiles},     {"all", kAllChannels},
+    {"blit", kBlit},     {"stretch", kStretch}, {"rotate", kRotate}, {"banks", kBanks},     {"filters", kFilters},
+    {"images", kImages}, {"dib", kDib},         {"masks", kMasks},   {"surface", kSurface}, {"all", kAllChannels},
 };
 
 bool SameWord(const char* a, size_t length, const char* word) {

@@ -22,9 +22,8 @@ enum Channel : uint32_t {
     kImages = 1u << 5,   // loading and saving images through the filters
     kDib = 1u << 6,      // DIB import, export and BMP files
     kMasks = 1u << 7,    // collision masks
-    kSurface = 1u << 8,  // surface creation and prototypes
-    kFiles = 1u << 9,    // streams and raw files
-    kAllChannels = (1u << 10) - 1,
+    kSurface = 1u << 8,  // surface creation and copies
+    kAllChannels = (1u << 9) - 1,
 };
 
 // Set while ORVANE_DEBUG has not been read yet: the first test of any channel reads it.

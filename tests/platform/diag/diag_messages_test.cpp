@@ -161,6 +161,9 @@ TEST_F(DiagMessages, BitmapsFiltersAndStreams) {
         {"orvane[dib]: ExportDIB: the surface is empty (never created)",
          [&] { return empty.ExportDIB(reinterpret_cast<BITMAPINFOHEADER*>(header), nullptr, 0) == 0; }},
         {"orvane[dib]: FillDIB: bitmap is null", [&] { return FillDIB(nullptr, 0) == 0; }},
+        {"orvane[surface]: CopyFrom: source is an empty surface",
+         [&] { return small.CopyFrom(&empty, -1, -1) == nullptr; }},
+
         {"orvane[filters]: SelectFilterByID: no filter with ID 'XYZW' (no filters loaded)",
          [&] { return context.SelectFilterByID(ORV_FILTER_ID('X', 'Y', 'Z', 'W')) == 0; }},
         {"orvane[images]: LoadImageStream: no image filters loaded, so nothing can read the stream (LoadFilters "

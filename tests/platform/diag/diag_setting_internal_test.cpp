@@ -23,7 +23,7 @@ TEST(DiagSetting, NamesSwitchOnTheirChannels) {
         {"blit", kBlit},
         {"blit,banks", kBlit | kBanks},
         {" Stretch , ROTATE ", kStretch | kRotate},
-        {"filters,images,dib,masks,surface,files", kFilters | kImages | kDib | kMasks | kSurface | kFiles},
+        {"filters,images,dib,masks,surface,files", kFilters | kImages | kDib | kMasks | kSurface},
         {"all", kAllChannels},
         {"blitz,bank,,", 0},  // only whole names count
         {"banks,all", kAllChannels},
