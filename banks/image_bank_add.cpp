@@ -266,8 +266,8 @@ extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int
         }
     }
     if (!handle) return 0;  // AddCompressedForm said why
-
-    ImageItem* item = ItemOf(app, handle);
+    ImageItem* item
+ = ItemOf(app, handle);
     item->width = width;
     item->height = height;
     item->formatCode = code;
