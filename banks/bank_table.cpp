@@ -4,6 +4,7 @@
 
 #include "platform/os.h"
 #include "banks/bank.h"
+#include "platform/diag.h"
 #include "banks/bank_items.h"
 
 namespace orv {
@@ -182,7 +183,8 @@ extern "C" int ORVANE_CDECL BankGetCount(AppContext* app, int t) {
 }
 
 extern "C" int ORVANE_CDECL BankFreeTable(AppContext* app, int t) {
-    if (!app || t < 0 || t >= kBankTableCount) return 0;
+    if (!app || t < 0 || t >= kBankTableCount)
+        return ORV_REFUSE(kBanks, "BankFreeTable: %s (table %d)", app ? "no such table" : "application is null", t);
     if (t == BANK_TABLE_IMAGES) {
         FreeBankTable(app, BANK_TABLE_MASKS);
         FreeBankTable(app, BANK_TABLE_PLATFORM_MASKS);

@@ -4,6 +4,7 @@
 
 #include "orvane/wide.h"
 #include "banks/bank.h"
+#include "platform/diag.h"
 
 using namespace orv;
 
@@ -38,10 +39,10 @@ FontItem* FillInfoHeader(AppContext* app, int handle, Info* info) {
 }  // namespace
 
 extern "C" int ORVANE_CDECL AddFont(AppContext* app, int flags, const FontInfoW* info) {
-    if (!app || !info) return 0;
+    if (!app || !info) return ORV_REFUSE(kBanks, "AddFont: application or info is null");
     int handle = BankAdd(app, BANK_TABLE_FONTS, sizeof(FontItem), 0, kBankZeroItem, nullptr);
     FontItem* item = ItemOf(app, handle);
-    if (!item) return 0;
+    if (!item) return ORV_REFUSE(kBanks, "AddFont: no memory for a font item");
     item->font = info->font;
     item->font.lfFaceName[LF_FACESIZE - 1] = 0;
     item->bank.checksum = FontChecksum(item);
@@ -49,7 +50,7 @@ extern "C" int ORVANE_CDECL AddFont(AppContext* app, int flags, const FontInfoW*
 }
 
 extern "C" int ORVANE_CDECL AddFontA(AppContext* app, int flags, const FontInfoA* info) {
-    if (!app || !info) return 0;
+    if (!app || !info) return ORV_REFUSE(kBanks, "AddFontA: application or info is null");
     FontInfoW wide = {};
     LogFontAToW(&wide.font, &info->font);
     return AddFont(app, flags, &wide);
@@ -60,31 +61,41 @@ extern "C" int ORVANE_CDECL ReleaseFont(AppContext* app, int handle) {
 }
 
 extern "C" int ORVANE_CDECL AddRefFont(AppContext* app, int handle) {
-    return BankAddRef(app, BANK_TABLE_FONTS, handle);
+    if (int references = BankAddRef(app, BANK_TABLE_FONTS, handle)) return references;
+    return ORV_REFUSE(kBanks, "AddRefFont: no font %d in the bank (%d slots)", handle,
+                      BankGetCount(app, BANK_TABLE_FONTS));
 }
 
 extern "C" int ORVANE_CDECL GetFontInfoW(AppContext* app, int handle, FontInfoW* info) {
     FontItem* item = FillInfoHeader(app, handle, info);
-    if (!item) return 0;
+    if (!item)
+        return ORV_REFUSE(kBanks, "GetFontInfoW: no font %d in the bank (%d slots), or info is null", handle,
+                          BankGetCount(app, BANK_TABLE_FONTS));
     info->font = item->font;
     return 1;
 }
 
 extern "C" int ORVANE_CDECL GetFontInfoA(AppContext* app, int handle, FontInfoA* info) {
     FontItem* item = FillInfoHeader(app, handle, info);
-    if (!item) return 0;
+    if (!item)
+        return ORV_REFUSE(kBanks, "GetFontInfoA: no font %d in the bank (%d slots), or info is null", handle,
+                          BankGetCount(app, BANK_TABLE_FONTS));
     LogFontWToA(&info->font, &item->font);
     return 1;
 }
 
 extern "C" HFONT ORVANE_CDECL CreateBankFont(AppContext* app, int handle) {
     FontItem* item = handle ? ItemOf(app, handle) : nullptr;
-    return item ? CreateFontIndirectU(&item->font) : nullptr;
+    if (!item)
+        return ORV_REFUSE(kBanks, "CreateBankFont: no font %d in the bank (%d slots)", handle,
+                          BankGetCount(app, BANK_TABLE_FONTS));
+    return CreateFontIndirectU(&item->font);
 }
 
 extern "C" HFONT ORVANE_CDECL CreatePackedFont(const PackedFont* font) {
-    if (!font) return nullptr;
+    if (!font) return ORV_REFUSE(kBanks, "CreatePackedFont: font is null");
     LOGFONTW wide;
+
     PackedFontToLogFontW(&wide, font);
     return CreateFontIndirectU(&wide);
 }

@@ -9,6 +9,7 @@
 #include "banks/image_view.h"
 #include "banks/rle_codec.h"
 #include "banks/sixteen_colour_source.h"
+#include "platform/diag.h"
 #include "surface/surface_classes.h"
 
 using namespace orv;
@@ -132,19 +133,24 @@ int AddCompressedForm(AppContext* app, int width, int height, int code, int flag
     Temporary decoded;
     uint32_t total = 0;
     if (flags & kRleFlags) {
-        if (flags & ADDIMAGE_ALPHA) return 0;  // no length tells where an alpha plane would start
+        // No length tells where an alpha plane would start.
+        if (flags & ADDIMAGE_ALPHA)
+            return ORV_REFUSE(kBanks, "AddImage: a run-length encoded compressed form cannot carry an alpha plane");
         decoded.bytes = DecodeCompressedPixels(pixels, flags, &total);
-        if (!decoded.bytes) return 0;
+        if (!decoded.bytes)
+            return ORV_REFUSE(kBanks, "AddImage: the run-length encoded pixels of the compressed form do not decode");
         pixels = decoded.bytes;
     }
-    if (!CompressedFormIsSound(pixels, width, height, pixelBytes)) return 0;
+    if (!CompressedFormIsSound(pixels, width, height, pixelBytes))
+        return ORV_REFUSE(kBanks, "AddImage: the compressed form does not describe a %dx%d image", width, height);
     memcpy(&total, pixels, 4);
     const bool alpha = flags & ADDIMAGE_ALPHA;
     const int64_t alphaBytes = alpha ? AlphaRowBytes(width) * height : 0;
-    if (int64_t{total} + alphaBytes > INT32_MAX - 1024) return 0;
+    if (int64_t{total} + alphaBytes > INT32_MAX - 1024)
+        return ORV_REFUSE(kBanks, "AddImage: the compressed form of %u bytes is too large", total);
     const int dataSize = static_cast<int>(total + alphaBytes);
     int handle = BankAdd(app, BANK_TABLE_IMAGES, sizeof(ImageItem), dataSize, 0, nullptr);
-    if (!handle) return 0;
+    if (!handle) return ORV_REFUSE(kBanks, "AddImage: no memory for an item of %d bytes", dataSize);
     ImageItem* item = ItemOf(app, handle);
     memcpy(item + 1, pixels, static_cast<size_t>(dataSize));
     item->flags = IMAGE_FLAG_COMPRESSED | (alpha ? IMAGE_FLAG_ALPHA : 0);
@@ -158,7 +164,8 @@ extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int
                                      PaletteObject* palette) {
     width &= 0xFFFF;
     height &= 0xFFFF;
-    if (!app || !width || !height) return 0;
+    if (!app) return ORV_REFUSE(kBanks, "AddImage: application is null");
+    if (!width || !height) return ORV_REFUSE(kBanks, "AddImage: image is empty (%dx%d)", width, height);
     const int code = app->modeWord & APP_MODE_FORMAT_MASK;
     int sourceCode = (flags & ADDIMAGE_FORMAT_MASK) ? (flags & ADDIMAGE_FORMAT_MASK) : code;
     const bool alpha = flags & ADDIMAGE_ALPHA;
@@ -166,15 +173,18 @@ extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int
     Temporary widened;
     if (sourceCode == ORV_CODE_4BIT_PACKED || sourceCode == ORV_CODE_4BIT_PLANAR) {
         // Sixteen-colour sources become 8-bit indices first; they come neither encoded nor compressed.
-        if (flags & (kRleFlags | ADDIMAGE_COMPRESSED_FORM)) return 0;
+        if (flags & (kRleFlags | ADDIMAGE_COMPRESSED_FORM))
+            return ORV_REFUSE(
+                kBanks, "AddImage: sixteen-colour pixels come neither encoded nor compressed (flags 0x%X)", flags);
         const int64_t sourceBytes =
             SixteenColourSourceBytes(sourceCode, width, height, flags & ADDIMAGE_TRANSPARENCY_BLOCK);
         const int64_t indexBytes = StoredImageBytes(ORV_CODE_8BIT, width, height, false);
         const int64_t bytes = StoredImageBytes(ORV_CODE_8BIT, width, height, alpha);
-        if (sourceBytes < 0 || bytes < 0) return 0;
+        if (sourceBytes < 0 || bytes < 0)
+            return ORV_REFUSE(kBanks, "AddImage: a %dx%d image is too large", width, height);
         if (pixels) {
             widened.bytes = static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes)));
-            if (!widened.bytes) return 0;
+            if (!widened.bytes) return ORV_REFUSE(kBanks, "AddImage: no memory for %lld bytes", (long long)bytes);
             WidenSixteenColours(sourceCode, width, height, flags & ADDIMAGE_TRANSPARENCY_BLOCK, pixels,
                                 static_cast<uint8_t>(app->paletteAttribute), widened.bytes);
             // The alpha plane follows everything else the source holds, and keeps its rows.
@@ -184,33 +194,41 @@ extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int
         }
         sourceCode = ORV_CODE_8BIT;
     }
-    if (!IsStorableCode(code) || !IsStorableCode(sourceCode)) return 0;
+    if (!IsStorableCode(code))
+        return ORV_REFUSE(kBanks, "AddImage: the application's display format code %d stores no images", code);
+    if (!IsStorableCode(sourceCode))
+        return ORV_REFUSE(kBanks, "AddImage: unknown source format code %d (flags 0x%X)", sourceCode, flags);
 
     int handle = 0;
     if (pixels && (flags & ADDIMAGE_COMPRESSED_FORM)) {
-        if (sourceCode != code) return 0;  // the compressed form is stored as it comes
+        if (sourceCode != code)  // the compressed form is stored as it comes
+            return ORV_REFUSE(kBanks, "AddImage: a compressed form of format %d cannot enter a bank of format %d",
+                              sourceCode, code);
         handle = AddCompressedForm(app, width, height, code, flags, pixels);
     } else {
         const int64_t storedBytes = StoredImageBytes(code, width, height, alpha);
         const int64_t sourceBytes = StoredImageBytes(sourceCode, width, height, alpha);
-        if (storedBytes < 0 || sourceBytes < 0) return 0;
+        if (storedBytes < 0 || sourceBytes < 0)
+            return ORV_REFUSE(kBanks, "AddImage: a %dx%d image is too large", width, height);
         Temporary decoded;
         if (pixels && (flags & kRleFlags)) {
             const int64_t pixelPart = StoredImageBytes(sourceCode, width, height, false);
             decoded.bytes = static_cast<uint8_t*>(malloc(static_cast<size_t>(sourceBytes) + 1));
-            if (!decoded.bytes) return 0;
+            if (!decoded.bytes) return ORV_REFUSE(kBanks, "AddImage: no memory for %lld bytes", (long long)sourceBytes);
             // The interface gives no length for the stream; the output bound is what protects.
             size_t consumed = 0;
             ptrdiff_t written = RleDecode(pixels, SIZE_MAX, RlePixelBytes(flags), decoded.bytes,
                                           static_cast<size_t>(pixelPart), &consumed);
-            if (written != pixelPart) return 0;
+            if (written != pixelPart)
+                return ORV_REFUSE(kBanks, "AddImage: the run-length pixels decode to %d of the %lld bytes expected",
+                                  static_cast<int>(written), (long long)pixelPart);
             if (alpha)
                 memcpy(decoded.bytes + pixelPart, pixels + consumed, static_cast<size_t>(sourceBytes - pixelPart));
             pixels = decoded.bytes;
         }
         handle =
             BankAdd(app, BANK_TABLE_IMAGES, sizeof(ImageItem), static_cast<int>(storedBytes), kBankZeroItem, nullptr);
-        if (!handle) return 0;
+        if (!handle) return ORV_REFUSE(kBanks, "AddImage: no memory for an item of %lld bytes", (long long)storedBytes);
         ImageItem* item = ItemOf(app, handle);
         item->width = width;
         item->height = height;
@@ -229,7 +247,8 @@ extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int
                                                                                                        : nullptr;
                 if (!FillByBlit(app, item, sourceCode, pixels, sourcePalette)) {
                     BankRelease(app, BANK_TABLE_IMAGES, handle);
-                    return 0;
+                    return ORV_REFUSE(kBanks, "AddImage: cannot convert the pixels from format %d to %d", sourceCode,
+                                      code);
                 }
                 if (alpha) memcpy(stored + storedBytes - alphaBytes, pixels + sourceBytes - alphaBytes, alphaBytes);
             }
@@ -243,11 +262,12 @@ extern "C" int ORVANE_CDECL AddImage(AppContext* app, int width, int height, int
         }
         if ((flags & ADDIMAGE_COMPRESS) && !alpha) {
             handle = Compress(app, handle);
-            if (!handle) return 0;
+            if (!handle) return ORV_REFUSE(kBanks, "AddImage: cannot compress the %dx%d image", width, height);
         }
     }
-    if (!handle) return 0;
-    ImageItem* item = ItemOf(app, handle);
+    if (!handle) return 0;  // AddCompressedForm said why
+    ImageItem* item
+ = ItemOf(app, handle);
     item->width = width;
     item->height = height;
     item->formatCode = code;

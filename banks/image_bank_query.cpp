@@ -9,6 +9,7 @@
 #include "banks/image_layout.h"
 #include "banks/image_view.h"
 #include "banks/rle_codec.h"
+#include "platform/diag.h"
 #include "surface/surface_classes.h"
 
 using namespace orv;
@@ -55,7 +56,9 @@ extern "C" int ORVANE_CDECL ReleaseImage(AppContext* app, int handle) {
 }
 
 extern "C" int ORVANE_CDECL AddRefImage(AppContext* app, int handle) {
-    return BankAddRef(app, BANK_TABLE_IMAGES, handle);
+    if (int references = BankAddRef(app, BANK_TABLE_IMAGES, handle)) return references;
+    return ORV_REFUSE(kBanks, "AddRefImage: no image %d in the bank (%d slots)", handle,
+                      BankGetCount(app, BANK_TABLE_IMAGES));
 }
 
 extern "C" int ORVANE_CDECL ReleaseImageMasks(AppContext* app, int handle) {
@@ -75,7 +78,10 @@ extern "C" int ORVANE_CDECL ReleaseImageCache(AppContext* app, int handle) {
 
 extern "C" int ORVANE_CDECL GetImageInfo(AppContext* app, int handle, ImageInfo* info) {
     ImageItem* item = ItemOf(app, handle);
-    if (!item || !info) return 0;
+    if (!item)
+        return ORV_REFUSE(kBanks, "GetImageInfo: no image %d in the bank (%d slots)", handle,
+                          BankGetCount(app, BANK_TABLE_IMAGES));
+    if (!info) return ORV_REFUSE(kBanks, "GetImageInfo: info is null");
     info->checksum = item->bank.checksum;
     info->references = item->bank.references;
     info->dataSize = item->bank.dataSize;
@@ -94,21 +100,27 @@ extern "C" int ORVANE_CDECL GetImageInfo(AppContext* app, int handle, ImageInfo*
 
 extern "C" int ORVANE_CDECL ImageDataSize(int width, int height, int flags) {
     int64_t bytes = StoredImageBytes(flags & 0xF, width & 0xFFFF, height & 0xFFFF, flags & ADDIMAGE_ALPHA);
-    return bytes < 0 ? 0 : static_cast<int>(bytes);
+    if (bytes < 0)
+        return ORV_REFUSE(kBanks, "ImageDataSize: a %dx%d image of format %d is too large", width & 0xFFFF,
+                          height & 0xFFFF, flags & 0xF);
+    return static_cast<int>(bytes);
 }
 
 extern "C" int ORVANE_CDECL GetImageData(AppContext* app, int handle, int mode, void* buffer) {
     ImageItem* item = ItemOf(app, handle);
-    if (!item) return 0;
+    if (!item)
+        return ORV_REFUSE(kBanks, "GetImageData: no image %d in the bank (%d slots)", handle,
+                          BankGetCount(app, BANK_TABLE_IMAGES));
     const bool alpha = item->flags & IMAGE_FLAG_ALPHA;
     const int64_t pixelBytes = StoredImageBytes(item->formatCode, item->width, item->height, false);
     const int64_t alphaBytes = alpha ? AlphaRowBytes(item->width) * item->height : 0;
-    if (pixelBytes < 0 || pixelBytes + alphaBytes > INT32_MAX) return 0;
+    if (pixelBytes < 0 || pixelBytes + alphaBytes > INT32_MAX)
+        return ORV_REFUSE(kBanks, "GetImageData: image %d is too large to export", handle);
     const uint8_t* data = reinterpret_cast<const uint8_t*>(item + 1);
     Temporary expanded;
     if (item->flags & IMAGE_FLAG_COMPRESSED) {
         expanded.bytes = Expand(app, item, pixelBytes + 1);
-        if (!expanded.bytes) return 0;
+        if (!expanded.bytes) return ORV_REFUSE(kBanks, "GetImageData: cannot expand the compressed image %d", handle);
     }
     const uint8_t* pixels = expanded.bytes ? expanded.bytes : data;
     const uint8_t* alphaPlane = alpha ? data + item->bank.dataSize - alphaBytes : nullptr;
@@ -120,9 +132,12 @@ extern "C" int ORVANE_CDECL GetImageData(AppContext* app, int handle, int mode, 
         }
         return static_cast<int>(pixelBytes + alphaBytes);
     }
-    if (pixelBytes % p) return 0;
+    if (pixelBytes % p)
+        return ORV_REFUSE(kBanks, "GetImageData: %lld bytes of pixels are no whole number of %d-byte units",
+                          (long long)pixelBytes, p);
     const size_t count = static_cast<size_t>(pixelBytes / p);
     size_t size =
         buffer ? RleEncode(pixels, count, p, static_cast<uint8_t*>(buffer)) : RleEncodedSize(pixels, count, p);
-    return size > INT32_MAX ? 0 : static_cast<int>(size);
+    if (size > INT32_MAX) return ORV_REFUSE(kBanks, "GetImageData: the encoded image is too large");
+    return static_cast<int>(size);
 }

@@ -2,6 +2,7 @@
 #include <string.h>
 
 #include "banks/bank.h"
+#include "platform/diag.h"
 #include "banks/image_layout.h"
 #include "banks/image_view.h"
 #include "palette/default_palettes.h"
@@ -51,14 +52,15 @@ int64_t DibImageBytes(int bits, int width, int height) {
 }  // namespace
 
 extern "C" int ORVANE_CDECL FillDIBHeader(AppContext* app, int code, int width, int height, BITMAPINFO* out) {
-    if (!app) return 0;
+    if (!app) return ORV_REFUSE(kBanks, "FillDIBHeader: application is null");
     if (code == ORV_CODE_DEFAULT) code = app->modeWord & APP_MODE_FORMAT_MASK;
     const int bits = DibBitsOfCode(code);
-    if (!bits || width < 0 || height < 0) return 0;
+    if (!bits) return ORV_REFUSE(kBanks, "FillDIBHeader: format code %d has no bitmap form", code);
+    if (width < 0 || height < 0) return ORV_REFUSE(kBanks, "FillDIBHeader: negative size %dx%d", width, height);
     const int64_t imageBytes = DibImageBytes(bits, width, height);
     const int64_t tableBytes = bits <= 8 ? 4 << bits : 0;
     const int64_t total = 40 + tableBytes + imageBytes;
-    if (total > INT32_MAX) return 0;
+    if (total > INT32_MAX) return ORV_REFUSE(kBanks, "FillDIBHeader: a %dx%d bitmap is too large", width, height);
     if (out) {
         BITMAPINFOHEADER& h = out->bmiHeader;
         memset(&h, 0, sizeof h);
@@ -76,17 +78,20 @@ extern "C" int ORVANE_CDECL FillDIBHeader(AppContext* app, int code, int width, 
 
 extern "C" int ORVANE_CDECL ImageToDIB(AppContext* app, int handle, int code, void* buffer) {
     ImageItem* item = ItemOf(app, handle);
-    if (!item) return 0;
+    if (!item)
+        return ORV_REFUSE(kBanks, "ImageToDIB: no image %d in the bank (%d slots)", handle,
+                          BankGetCount(app, BANK_TABLE_IMAGES));
     if (code == ORV_CODE_DEFAULT) {
         if (item->formatCode == ORV_CODE_8BIT) {
             code = ORV_CODE_8BIT;
         } else if (item->formatCode == ORV_CODE_24BIT || item->formatCode >= ORV_CODE_15BIT) {
             code = ORV_CODE_24BIT;
         } else {
-            return 0;
+            return ORV_REFUSE(kBanks, "ImageToDIB: image %d of format %d has no default bitmap form", handle,
+                              item->formatCode);
         }
     } else if (!DibBitsOfCode(code)) {
-        return 0;
+        return ORV_REFUSE(kBanks, "ImageToDIB: format code %d has no bitmap form", code);
     }
     // The colour table of an 8-bit bitmap is the image's palette.
     AppContext view = orv::AppOfImage(app, item);
@@ -96,31 +101,39 @@ extern "C" int ORVANE_CDECL ImageToDIB(AppContext* app, int handle, int code, vo
     FillDIBHeader(&view, code, item->width, item->height, info);
     cDIBSurface dib(&info->bmiHeader, static_cast<size_t>(size), nullptr, 1, false);
     cImageSurface image(&view, item);
-    if (!dib.depth || !image.firstRow) return 0;
-    if (!image.Blit(&dib, 0, 0, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0)) return 0;
+    if (!dib.depth || !image.firstRow) return ORV_REFUSE(kBanks, "ImageToDIB: image %d cannot be viewed", handle);
+    if (!image.Blit(&dib, 0, 0, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0))
+        return ORV_REFUSE(kBanks, "ImageToDIB: cannot copy image %d into the bitmap", handle);
     return size;
 }
 
 extern "C" int ORVANE_CDECL AddImageFromDIB(AppContext* app, const ImageInfo* info, const BITMAPINFO* bitmap,
                                             OrvColour transparent, int flags) {
-    if (!app || !bitmap) return 0;
+    if (!app) return ORV_REFUSE(kBanks, "AddImageFromDIB: application is null");
+    if (!bitmap) return ORV_REFUSE(kBanks, "AddImageFromDIB: bitmap is null");
     cDIBSurface dib(&bitmap->bmiHeader, kUnknownExtent, nullptr, 1, false);
-    if (!dib.depth || dib.width < 1 || dib.height < 1 || dib.width > 0xFFFF || dib.height > 0xFFFF) return 0;
-    if (dib.depth <= 8 && !dib.palette) return 0;
+    if (!dib.depth)
+        return ORV_REFUSE(kBanks, "AddImageFromDIB: unreadable bitmap header (%d bits, compression %u)",
+                          static_cast<int>(bitmap->bmiHeader.biBitCount),
+                          static_cast<unsigned>(bitmap->bmiHeader.biCompression));
+    if (dib.width < 1 || dib.height < 1 || dib.width > 0xFFFF || dib.height > 0xFFFF)
+        return ORV_REFUSE(kBanks, "AddImageFromDIB: size %dx%d is outside 1..65535", dib.width, dib.height);
+    if (dib.depth <= 8 && !dib.palette)
+        return ORV_REFUSE(kBanks, "AddImageFromDIB: a %d-bit bitmap without a colour table", dib.depth);
     const int code = app->modeWord & APP_MODE_FORMAT_MASK;
     const bool alpha = flags & ADDIMAGE_ALPHA;
     const int handle = AddImage(app, dib.width, dib.height, info ? info->hotSpotX : 0, info ? info->hotSpotY : 0,
                                 info ? info->actionX : 0, info ? info->actionY : 0, transparent,
                                 (alpha ? ADDIMAGE_ALPHA : 0) | code, nullptr, nullptr);
     ImageItem* item = ItemOf(app, handle);
-    if (!item) return 0;
+    if (!item) return 0;  // AddImage said why
     AppContext stored = orv::AppOfImage(app, item);
     cImageSurface image(&stored, item);
     bool drawn = image.firstRow && dib.Blit(&image, 0, 0, 0, 0, dib.width, dib.height, BLIT_OPAQUE, 0, 0, 0);
     if (drawn && image.depth == 8 && dib.depth <= 8) image.RemapFromPalette(dib.palette);
     if (!drawn) {
         ReleaseImage(app, handle);
-        return 0;
+        return ORV_REFUSE(kBanks, "AddImageFromDIB: cannot copy the %d-bit bitmap into the image", dib.depth);
     }
     if (alpha) {
         // The alpha bytes follow the bits, one per pixel in rows of the bitmap's order.

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "banks/bank.h"
+#include "platform/diag.h"
 #include "banks/image_layout.h"
 #include "banks/image_view.h"
 #include "dib/dib_layout.h"
@@ -12,11 +13,13 @@
 using namespace orv;
 
 extern "C" int ORVANE_CDECL FillDIB(BITMAPINFO* bitmap, OrvColour colour) {
-    if (!bitmap) return 0;
+    if (!bitmap) return ORV_REFUSE(kDib, "FillDIB: bitmap is null");
     const BITMAPINFOHEADER& h = bitmap->bmiHeader;
-    if (h.biBitCount < 8 || (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS)) return 0;
+    if (h.biBitCount < 8 || (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS))
+        return ORV_REFUSE(kDib, "FillDIB: only uncompressed bitmaps of 8 bits or more (%d bits, compression %u)",
+                          static_cast<int>(h.biBitCount), static_cast<unsigned>(h.biCompression));
     cDIBSurface dib(&h, kUnknownExtent, nullptr, 1, false);
-    if (!dib.depth || !dib.firstRow) return 0;
+    if (!dib.depth || !dib.firstRow) return ORV_REFUSE(kDib, "FillDIB: unreadable bitmap header");
     uint32_t pixel = 0;
     ComputeTransparent(dib.depth, dib.palette, colour, &pixel, nullptr);  // the colour as this format stores it
     const int bytes = (dib.depth + 7) / 8;
@@ -28,12 +31,16 @@ extern "C" int ORVANE_CDECL FillDIB(BITMAPINFO* bitmap, OrvColour colour) {
 }
 
 extern "C" int ORVANE_CDECL ConvertDIBToAppPalette(BITMAPINFO* bitmap, AppContext* app, const uint8_t* table) {
-    if (!bitmap || !app || !app->palette || bitmap->bmiHeader.biBitCount != 8 ||
-        bitmap->bmiHeader.biCompression != BI_RGB) {
-        return 0;
+    if (!bitmap || !app) return ORV_REFUSE(kDib, "ConvertDIBToAppPalette: bitmap or application is null");
+    if (!app->palette) return ORV_REFUSE(kDib, "ConvertDIBToAppPalette: the application has no palette");
+    if (bitmap->bmiHeader.biBitCount != 8 || bitmap->bmiHeader.biCompression != BI_RGB) {
+        return ORV_REFUSE(kDib, "ConvertDIBToAppPalette: only uncompressed 8-bit bitmaps (%d bits, compression %u)",
+                          static_cast<int>(bitmap->bmiHeader.biBitCount),
+                          static_cast<unsigned>(bitmap->bmiHeader.biCompression));
     }
     cDIBSurface dib(&bitmap->bmiHeader, kUnknownExtent, nullptr, 1, false);
-    if (!dib.depth || !dib.firstRow || !dib.palette) return 0;
+    if (!dib.depth || !dib.firstRow || !dib.palette)
+        return ORV_REFUSE(kDib, "ConvertDIBToAppPalette: unreadable bitmap header");
     if (table) {
         dib.TranslatePixels(table);
     } else {
@@ -54,15 +61,19 @@ extern "C" int ORVANE_CDECL ConvertDIBToAppPalette(BITMAPINFO* bitmap, AppContex
 
 extern "C" int ORVANE_CDECL IsImageTransparent(AppContext* app, int handle) {
     auto* item = static_cast<ImageItem*>(BankGetItem(app, BANK_TABLE_IMAGES, handle));
-    if (!item) return 0;
+    if (!item)
+        return ORV_REFUSE(kBanks, "IsImageTransparent: no image %d in the bank (%d slots)", handle,
+                          BankGetCount(app, BANK_TABLE_IMAGES));
     AppContext stored = AppOfImage(app, item);
+
     cImageSurface image(&stored, item);
-    if (!image.firstRow) return 0;
+    if (!image.firstRow) return ORV_REFUSE(kBanks, "IsImageTransparent: image %d cannot be viewed", handle);
     if (!(item->flags & IMAGE_FLAG_COMPRESSED)) return image.IsFullyTransparent();
     // A compressed image is expanded first.
     const int64_t bytes = StoredImageBytes(item->formatCode, item->width, item->height, false);
     auto* expanded = static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes) + 1));
-    if (!expanded) return 0;
+    if (!expanded) return ORV_REFUSE(kBanks, "IsImageTransparent: no memory to expand image %d", handle);
+
     cImageSurface plain(&stored, item->width, item->height, item->transparentColour, expanded, nullptr);
     BOOL answer = 0;
     if (image.Blit(&plain, 0, 0, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0))

@@ -1,6 +1,7 @@
 // The collision masks of stored images, cached in tables 2 and 3 under the image's handle.
 #include "orvane/masks.h"
 #include "banks/bank.h"
+#include "platform/diag.h"
 #include "banks/image_view.h"
 #include "surface/surface_classes.h"
 
@@ -23,14 +24,19 @@ int MaskTableOf(int flags) { return (flags & IMAGE_MASK_PLATFORM) ? BANK_TABLE_P
 
 extern "C" CollisionMask* ORVANE_CDECL BuildImageMask(AppContext* app, int handle, int flags) {
     ImageItem* image = ImageOf(app, handle);
-    if (!image || image->width < 1 || image->height < 1) return nullptr;
+    if (!image)
+        return ORV_REFUSE(kMasks, "BuildImageMask: no image %d in the bank (%d slots)", handle,
+                          BankGetCount(app, BANK_TABLE_IMAGES));
+    if (image->width < 1 || image->height < 1)
+        return ORV_REFUSE(kMasks, "BuildImageMask: image %d is empty (%dx%d)", handle, image->width, image->height);
     const int table = MaskTableOf(flags);
     // In 64 bits: a 65535 x 65535 image needs a mask of half a gigabyte, which may not be there.
     const int64_t stride = ((int64_t{image->width} + 15) >> 4) * 2;
     const int64_t dataSize = (int64_t{image->height} * stride + 7) & ~int64_t{7};
-    if (dataSize > kLargestMaskData) return nullptr;
+    if (dataSize > kLargestMaskData)
+        return ORV_REFUSE(kMasks, "BuildImageMask: a mask of %dx%d is too large", image->width, image->height);
     if (!BankSetAt(app, table, handle, kMaskItemHeader, static_cast<int>(dataSize), kBankZeroItem, nullptr))
-        return nullptr;
+        return ORV_REFUSE(kMasks, "BuildImageMask: no memory for a mask of %lld bytes", (long long)dataSize);
     auto* item = static_cast<MaskItem*>(BankGetItem(app, table, handle));
     item->bank.references = 1;
     CollisionMask& mask = item->mask;
@@ -44,7 +50,7 @@ extern "C" CollisionMask* ORVANE_CDECL BuildImageMask(AppContext* app, int handl
         // An image whose pixels cannot be read keeps no mask: a blank one would never collide and
         // would stay cached, hiding the fault; without one the next request tries again.
         BankRelease(app, table, handle);
-        return nullptr;
+        return ORV_REFUSE(kMasks, "BuildImageMask: the pixels of image %d cannot be read", handle);
     }
     mask.hotSpotX = image->hotSpotX;
     mask.hotSpotY = image->hotSpotY;
@@ -52,7 +58,10 @@ extern "C" CollisionMask* ORVANE_CDECL BuildImageMask(AppContext* app, int handl
 }
 
 extern "C" CollisionMask* ORVANE_CDECL GetImageMask(AppContext* app, int handle, int flags) {
-    if (!ImageOf(app, handle)) return nullptr;
+    if (!ImageOf(app, handle))
+        return ORV_REFUSE(kMasks, "GetImageMask: no image %d in the bank (%d slots)", handle,
+                          BankGetCount(app, BANK_TABLE_IMAGES));
+
     auto* cached = static_cast<MaskItem*>(BankGetItem(app, MaskTableOf(flags), handle));
     return cached ? &cached->mask : BuildImageMask(app, handle, flags);
 }

@@ -2,6 +2,7 @@
 #include <string.h>
 
 #include "banks/bank.h"
+#include "platform/diag.h"
 #include "banks/image_layout.h"
 #include "banks/image_view.h"
 #include "surface/surface_classes.h"
@@ -24,11 +25,17 @@ extern "C" int ORVANE_CDECL StretchImageToBuffer(AppContext* app, int handle, in
     auto* item = static_cast<ImageItem*>(BankGetItem(app, BANK_TABLE_IMAGES, handle));
     width &= 0xFFFF;
     height &= 0xFFFF;
-    if (!item || !buffer || !width || !height) return 0;
+    if (!item)
+        return ORV_REFUSE(kBanks, "StretchImageToBuffer: no image %d in the bank (%d slots)", handle,
+                          BankGetCount(app, BANK_TABLE_IMAGES));
+    if (!buffer) return ORV_REFUSE(kBanks, "StretchImageToBuffer: buffer is null");
+    if (!width || !height) return ORV_REFUSE(kBanks, "StretchImageToBuffer: empty size %dx%d", width, height);
     int code = app->modeWord & APP_MODE_FORMAT_MASK;
     // Callers of the 16-bit format read 15-bit pixels from the buffer.
     if (code == ORV_CODE_16BIT) code = ORV_CODE_15BIT;
-    if (!IsStorableCode(code) || StoredImageBytes(code, width, height, false) < 0) return 0;
+    if (!IsStorableCode(code) || StoredImageBytes(code, width, height, false) < 0)
+        return ORV_REFUSE(kBanks, "StretchImageToBuffer: no %dx%d buffer in the display format %d", width, height,
+                          code);
 
     // Compressed images are stretched too: their opaque copies write skipped runs as the
     // transparent value.
@@ -38,7 +45,10 @@ extern "C" int ORVANE_CDECL StretchImageToBuffer(AppContext* app, int handle, in
     AppContext targetApp = AppInFormat(app, code);
     auto* pixels = static_cast<uint8_t*>(buffer);
     cImageSurface target(&targetApp, width, height, item->transparentColour, pixels, nullptr);
-    if (!source.firstRow || !target.firstRow) return 0;
+    if (!source.firstRow || !target.firstRow)
+        return ORV_REFUSE(kBanks, "StretchImageToBuffer: image %d cannot be viewed", handle);
     ClearRowPadding(pixels, code, width, height);
-    return source.Stretch(&target, 0, 0, width, height, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0) ? 1 : 0;
+    if (!source.Stretch(&target, 0, 0, width, height, 0, 0, item->width, item->height, BLIT_OPAQUE, 0, 0, 0))
+        return ORV_REFUSE(kBanks, "StretchImageToBuffer: the stretch of image %d failed", handle);
+    return 1;
 }

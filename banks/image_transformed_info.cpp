@@ -2,13 +2,18 @@
 // spot and action point land.
 #include "blit/rotation_geometry.h"
 #include "banks/bank.h"
+#include "platform/diag.h"
 
 using namespace orv;
 
 extern "C" int ORVANE_CDECL GetTransformedImageInfo(AppContext* app, int handle, float angle, float xScale,
                                                     float yScale, ImageInfo* info) {
     auto* item = static_cast<ImageItem*>(BankGetItem(app, BANK_TABLE_IMAGES, handle));
-    if (!item || !info) return 0;
+    if (!item)
+        return ORV_REFUSE(kBanks, "GetTransformedImageInfo: no image %d in the bank (%d slots)", handle,
+                          BankGetCount(app, BANK_TABLE_IMAGES));
+    if (!info) return ORV_REFUSE(kBanks, "GetTransformedImageInfo: info is null");
+
     int width = item->width, height = item->height;
     POINT hot = {item->hotSpotX, item->hotSpotY};
     POINT action = {item->actionX, item->actionY};

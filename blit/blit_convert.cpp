@@ -5,6 +5,7 @@
 #include "blit/drawable_inks.h"
 #include "blit/scoped_surfaces.h"
 #include "orvane/surface.h"
+#include "platform/diag.h"
 
 namespace {
 
@@ -19,15 +20,21 @@ BOOL cSurfaceImplementation::BlitConvert(cSurfaceImplementation* destination, in
     // Called from outside too: the same refusals as the blit, and the same clipping (which a
     // rectangle the blit already clipped passes unchanged).
     const uint32_t ink = effect & EFFECT_INK_MASK;
-    if ((mode != BLIT_OPAQUE && mode != BLIT_TRANSPARENT) || !orv::IsAcceptedInk(ink)) return 0;
+    if (mode != BLIT_OPAQUE && mode != BLIT_TRANSPARENT) return ORV_REFUSE(kBlit, "BlitConvert: unknown mode %d", mode);
+    if (!orv::IsAcceptedInk(ink)) return ORV_REFUSE(kBlit, "BlitConvert: ink %u is refused", ink);
+    if (!destination) return ORV_REFUSE(kBlit, "BlitConvert: destination is null");
+    if (destination->IsDeviceOnly())
+        return ORV_REFUSE(kBlit, "BlitConvert: destination has no pixels in memory (a device surface)");
     // Compressed image data is shorter than its rows: writing rows into it would run past it.
-    if (!destination || destination->IsDeviceOnly() || destination->IsCompressed()) return 0;
+    if (destination->IsCompressed()) return ORV_REFUSE(kBlit, "BlitConvert: destination is compressed");
     orv::BlitRect r{destX, destY, srcX, srcY, width, height};
-    if (!orv::ClipBlitRect(*this, *destination, &r)) return 0;
+    if (!orv::ClipBlitRect(*this, *destination, &r))
+        return ORV_REFUSE(kBlit, "BlitConvert: nothing to draw: block %dx%d to (%d,%d) of %dx%d", width, height, destX,
+                          destY, destination->width, destination->height);
 
     if (IsCompressed()) {
         orv::TemporarySurface plain(CreateSimilar(r.width, r.height));
-        if (!plain) return 0;
+        if (!plain) return ORV_REFUSE(kBlit, "BlitConvert: no memory for a %dx%d temporary", r.width, r.height);
         // A copy that failed holds undefined pixels: nothing is drawn from it, the result stays 1.
         if (Blit(plain.get(), 0, 0, r.srcX, r.srcY, r.width, r.height, BLIT_OPAQUE, 0, 0, InnerCopyFlags(flags)))
             plain->BlitConvert(destination, r.destX, r.destY, 0, 0, r.width, r.height, mode, ink, param, flags);
@@ -36,7 +43,7 @@ BOOL cSurfaceImplementation::BlitConvert(cSurfaceImplementation* destination, in
 
     if (mode != BLIT_OPAQUE || ink != INK_NONE || (flags & BLIT_ANTIALIAS)) {
         orv::TemporarySurface converted(destination->CreateSimilar(r.width, r.height));
-        if (!converted) return 0;
+        if (!converted) return ORV_REFUSE(kBlit, "BlitConvert: no memory for a %dx%d temporary", r.width, r.height);
         // Transparent pixels stay transparent: the temporary keys on the same colour.
         converted->SetTransparentColour(GetTransparentColour());
         if (BlitConvert(converted.get(), 0, 0, r.srcX, r.srcY, r.width, r.height, BLIT_OPAQUE, 0, 0,
@@ -45,10 +52,15 @@ BOOL cSurfaceImplementation::BlitConvert(cSurfaceImplementation* destination, in
         return 1;
     }
 
-    if (depth == 8 && !PreparePaletteCache(palette)) return 0;
-    if (destination->depth == 8 && !PreparePaletteCache(destination->palette)) return 0;
+    if (depth == 8 && !PreparePaletteCache(palette))
+        return ORV_REFUSE(kBlit, "BlitConvert: no colour table for the source's palette");
+    if (destination->depth == 8 && !PreparePaletteCache(destination->palette))
+        return ORV_REFUSE(kBlit, "BlitConvert: no colour table for the destination's palette");
     orv::LockedPair locks(this, destination);
-    if (!locks || !routines || !routines->convert) return 0;
+    if (!locks) return ORV_REFUSE(kBlit, "BlitConvert: cannot lock the source or the destination");
+    if (!routines || !routines->convert)
+        return ORV_REFUSE(kBlit, "BlitConvert: no conversion from %d to %d bits", depth, destination->depth);
+
     routines->convert(destination, r.destX, r.destY, r.width * destination->bytesPerPixel, this, r.srcX, r.srcY,
                       r.width, r.height);
     if (flags & BLIT_COPYALPHA) orv::CopyAlphaPlane(this, destination, r);

@@ -4,6 +4,7 @@
 
 #include "blit/effect_parameter_array.h"
 #include "orvane/effects.h"
+#include "platform/diag.h"
 #include "platform/vtable_export.h"
 
 ORVANE_EXPORT_VTABLE(CEffectEx, "_ZTV9CEffectEx");
@@ -86,7 +87,7 @@ void CEffectEx::Detach() {
 }
 
 int CEffectEx::SetSurfaceParameter(cSurfaceObject* surface, int value1, int value2) {
-    if (!surface) return 0;
+    if (!surface) return ORV_REFUSE(kBlit, "SetSurfaceParameter: surface is null");
     return surface->implementation->SetEffectSurface(this, value1, value2);
 }
 

@@ -4,6 +4,7 @@
 
 #include "blit/kernels/routine_tables.h"
 #include "blit/rotate_surfaces.h"
+#include "platform/diag.h"
 
 namespace {
 
@@ -46,10 +47,14 @@ void SwapRows(const PixelInfo& info, const FlipArea& a) {
 
 BOOL cSurfaceImplementation::FlipHorizontal(int x, int y, int w, int h) {
     FlipArea a;
-    if (!ClipFlipArea(*this, x, y, w, h, &a)) return 0;
+    if (!ClipFlipArea(*this, x, y, w, h, &a))
+        return ORV_REFUSE(kBlit, "FlipHorizontal: area %dx%d at (%d,%d) misses the %dx%d surface", w, h, x, y, width,
+                          height);
     if (a.width == 1) return 1;
     // Compressed images cannot be mirrored (their slot refuses): their bytes are not rows of pixels.
-    if (IsCompressed() || !routines || !routines->mirror || !Lock()) return 0;
+    if (IsCompressed()) return ORV_REFUSE(kBlit, "FlipHorizontal: surface is compressed");
+    if (!routines || !routines->mirror) return ORV_REFUSE(kBlit, "FlipHorizontal: no mirroring routine");
+    if (!Lock()) return ORV_REFUSE(kBlit, "FlipHorizontal: cannot lock the surface");
     routines->mirror(this, a.x, a.y, rowStep, a.width, a.height);
     if (alphaBase) {
         const PixelInfo alpha = orv::AlphaPlaneInfo(*this);
@@ -61,9 +66,13 @@ BOOL cSurfaceImplementation::FlipHorizontal(int x, int y, int w, int h) {
 
 BOOL cSurfaceImplementation::FlipVertical(int x, int y, int w, int h) {
     FlipArea a;
-    if (!ClipFlipArea(*this, x, y, w, h, &a)) return 0;
+    if (!ClipFlipArea(*this, x, y, w, h, &a))
+        return ORV_REFUSE(kBlit, "FlipVertical: area %dx%d at (%d,%d) misses the %dx%d surface", w, h, x, y, width,
+                          height);
     if (a.height == 1) return 1;
-    if (IsCompressed() || !Lock()) return 0;
+    if (IsCompressed()) return ORV_REFUSE(kBlit, "FlipVertical: surface is compressed");
+    if (!Lock()) return ORV_REFUSE(kBlit, "FlipVertical: cannot lock the surface");
+
     SwapRows(*this, a);
     if (alphaBase) SwapRows(orv::AlphaPlaneInfo(*this), a);
     Unlock();

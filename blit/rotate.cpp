@@ -5,6 +5,7 @@
 #include "blit/rotation_geometry.h"
 #include "blit/scoped_surfaces.h"
 #include "surface/pixel_format.h"
+#include "platform/diag.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ BOOL cSurfaceImplementation::Rotate(cSurfaceImplementation* destination, float a
         }
         return copied;
     }
-    if (!orv::CanTurnInto(this, destination)) return 0;
+    if (!orv::CanTurnInto(this, destination))
+        return ORV_REFUSE(kRotate, "Rotate: %s", orv::WhyNoTurnInto(this, destination).c_str());
 
     // Mixed palette colours map back to indices through the palette's cache, as blits do; without
     // one the nearest entry is searched each time.
@@ -47,7 +49,8 @@ BOOL cSurfaceImplementation::Rotate(cSurfaceImplementation* destination, float a
     const orv::kernels::RotateKernels& kernels = orv::kernels::ActiveKernels().rotate;
     {
         orv::LockedPair locks(this, destination);
-        if (!locks) return 0;
+        if (!locks) return ORV_REFUSE(kRotate, "Rotate: cannot lock the source or the destination");
+
         RotateJob job = JobFor(*this, *destination, turn);
         job.fill = orv::ColourToPixel(depth, palette, fillColour);
         job.keepTransparent = keepTransparent && !alphaBase;

@@ -6,6 +6,7 @@
 #include "blit/rotate_surfaces.h"
 #include "blit/rotation_geometry.h"
 #include "blit/scoped_surfaces.h"
+#include "platform/diag.h"
 
 namespace orv {
 namespace {
@@ -34,12 +35,17 @@ bool Usable(float v) { return isfinite(v) && v != 0.0f; }
 }  // namespace
 
 BOOL RotatePlaced(cSurfaceImplementation* source, cSurfaceImplementation* destination, const PlacedTurn& p) {
-    if (!source || !CanTurnInto(source, destination)) return 0;
-    if (!Usable(p.scaleX) || !Usable(p.scaleY) || !isfinite(p.angle)) return 0;
+    if (!source) return ORV_REFUSE(kRotate, "RotatePlaced: source is null");
+    if (!CanTurnInto(source, destination))
+        return ORV_REFUSE(kRotate, "RotatePlaced: %s", WhyNoTurnInto(source, destination).c_str());
+    if (!Usable(p.scaleX) || !Usable(p.scaleY) || !isfinite(p.angle))
+        return ORV_REFUSE(kRotate, "RotatePlaced: unusable scale %g x %g or angle %g", static_cast<double>(p.scaleX),
+                          static_cast<double>(p.scaleY), static_cast<double>(p.angle));
     const Turn t = TurnOf(p.angle);
     {
         LockedPair locks(source, destination);
-        if (!locks) return 0;
+        if (!locks) return ORV_REFUSE(kRotate, "RotatePlaced: cannot lock the source or the destination");
+
         kPlacedCopies[source->formatIndex](*source, *destination, p, t);
     }
     if (PrepareAlphaTarget(*source, destination)) {

@@ -1,11 +1,31 @@
 #include "blit/rotate_surfaces.h"
 
+#include <stdio.h>
+
 namespace orv {
 
 bool CanTurnInto(cSurfaceImplementation* source, cSurfaceImplementation* destination) {
     if (!destination || destination->IsDeviceOnly() || destination->depth != source->depth) return false;
     if (source->formatIndex < 0 || source->formatIndex >= ORV_FORMAT_COUNT) return false;
     return !source->IsCompressed() && !destination->IsCompressed();
+}
+
+WhyNoTurnInto::WhyNoTurnInto(cSurfaceImplementation* source, cSurfaceImplementation* destination) {
+    const char* why = "source has no pixel format";
+    if (!destination) {
+        why = "destination is null";
+    } else if (destination->IsDeviceOnly()) {
+        why = "destination has no pixels in memory (a device surface)";
+    } else if (destination->depth != source->depth) {
+        snprintf(text_, sizeof text_, "source and destination differ in depth (%d and %d bits)", source->depth,
+                 destination->depth);
+        return;
+    } else if (source->IsCompressed()) {
+        why = "source is compressed";
+    } else if (destination->IsCompressed()) {
+        why = "destination is compressed";
+    }
+    snprintf(text_, sizeof text_, "%s", why);
 }
 
 PixelInfo AlphaPlaneInfo(const cSurfaceImplementation& s) {

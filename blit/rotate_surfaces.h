@@ -8,6 +8,15 @@ namespace orv {
 // The destination can take a turn of the source: it exists, is not device-only, has the source's
 // depth, and neither holds compressed data (whose bytes are not rows of pixels).
 bool CanTurnInto(cSurfaceImplementation* source, cSurfaceImplementation* destination);
+// Why CanTurnInto said no, in words for the diagnostic channel.
+class WhyNoTurnInto {
+public:
+    WhyNoTurnInto(cSurfaceImplementation* source, cSurfaceImplementation* destination);
+    const char* c_str() const { return text_; }
+
+private:
+    char text_[96];
+};
 
 // The alpha plane of a surface as the pixel info of an 8-bit image (its routines are unset).
 PixelInfo AlphaPlaneInfo(const cSurfaceImplementation& surface);

@@ -9,6 +9,7 @@
 #include "blit/stretch_resample.h"
 #include "orvane/stretch.h"
 #include "orvane/surface.h"
+#include "platform/diag.h"
 
 namespace {
 
@@ -26,14 +27,23 @@ BOOL cSurfaceImplementation::Stretch(cSurfaceImplementation* destination, int de
     if (destWidth == srcWidth && destHeight == srcHeight)
         return Blit(destination, destX, destY, srcX, srcY, srcWidth, srcHeight, mode, effect, param, blitFlags);
 
-    if ((mode != BLIT_OPAQUE && mode != BLIT_TRANSPARENT) || (effect & EFFECT_INK_MASK) >= INK_COUNT) return 0;
-    if (!destination || destination->IsDeviceOnly()) return 0;
+    if (mode != BLIT_OPAQUE && mode != BLIT_TRANSPARENT) return ORV_REFUSE(kStretch, "Stretch: unknown mode %d", mode);
+    if ((effect & EFFECT_INK_MASK) >= INK_COUNT)
+        return ORV_REFUSE(kStretch, "Stretch: unknown ink %u (effect 0x%08X)", effect & EFFECT_INK_MASK, effect);
+    if (!destination) return ORV_REFUSE(kStretch, "Stretch: destination is null");
+    if (destination->IsDeviceOnly())
+        return ORV_REFUSE(kStretch, "Stretch: destination has no pixels in memory (a device surface)");
     // Compressed image data is shorter than its rows: writing rows into it would run past it.
-    if (destination->IsCompressed()) return 0;
+    if (destination->IsCompressed()) return ORV_REFUSE(kStretch, "Stretch: destination is compressed");
     // The source rectangle is never clipped: it must lie inside the source.
-    if (!SourceRectInside(*this, srcX, srcY, srcWidth, srcHeight)) return 0;
+    if (!SourceRectInside(*this, srcX, srcY, srcWidth, srcHeight))
+        return ORV_REFUSE(kStretch, "Stretch: source rectangle %dx%d at (%d,%d) does not lie inside the %dx%d source",
+                          srcWidth, srcHeight, srcX, srcY, width, height);
     orv::StretchGeometry g{destX, destY, destWidth, destHeight, srcX, srcY, srcWidth, srcHeight, 0, 0, 0, 0, false};
-    if (!orv::ClipStretch(*destination, &g)) return 0;
+    if (!orv::ClipStretch(*destination, &g))
+        return ORV_REFUSE(kStretch, "Stretch: nothing to draw%s: %dx%d at (%d,%d) on %dx%d",
+                          destination->width <= 0 ? " (the destination is an empty surface)" : "", destWidth,
+                          destHeight, destX, destY, destination->width, destination->height);
 
     if (destination->SupportsStretchDriver())
         return destination->StretchDriver(static_cast<int>(reinterpret_cast<intptr_t>(this)), destX, destY, destWidth,
@@ -43,7 +53,8 @@ BOOL cSurfaceImplementation::Stretch(cSurfaceImplementation* destination, int de
     orv::DecodedInk ink;
     switch (orv::DecodeInk(effect, param, &ink)) {
         case orv::InkDecision::kRefused:
-            return 0;
+            return ORV_REFUSE(kStretch, "Stretch: ink %u draws nothing of its own (effect 0x%08X)",
+                              effect & EFFECT_INK_MASK, effect);
         case orv::InkDecision::kNothingToDraw:
             return 1;
         case orv::InkDecision::kDraw:
@@ -54,14 +65,15 @@ BOOL cSurfaceImplementation::Stretch(cSurfaceImplementation* destination, int de
         // Compressed pixels are stretched from a plain copy of the source rectangle.
         orv::TemporarySurface plain(CreateSimilar(srcWidth, srcHeight));
         if (!plain || !Blit(plain.get(), 0, 0, srcX, srcY, srcWidth, srcHeight, BLIT_OPAQUE, 0, 0, BLIT_COPYALPHA))
-            return 0;
+            return ORV_REFUSE(kStretch, "Stretch: no plain copy of the compressed %dx%d source rectangle", srcWidth,
+                              srcHeight);
         return plain->Stretch(destination, destX, destY, destWidth, destHeight, 0, 0, srcWidth, srcHeight, mode,
                               static_cast<uint32_t>(ink.ink), ink.param, flags);
     }
 
     const bool resample = (flags & (STRETCH_RESAMPLE | STRETCH_RESAMPLE_TRANSPARENT)) != 0;
     if (resample || (depth == destination->depth && mode == BLIT_OPAQUE && ink.ink == INK_NONE)) {
-        if (!Lock()) return 0;
+        if (!Lock()) return ORV_REFUSE(kStretch, "Stretch: cannot lock the source");
         const BOOL destinationLocked = destination->Lock();
         if (destinationLocked) {
             if (resample) {
@@ -94,11 +106,13 @@ BOOL cSurfaceImplementation::Stretch(cSurfaceImplementation* destination, int de
             destination->Unlock();
         }
         Unlock();
+        if (!destinationLocked) return ORV_REFUSE(kStretch, "Stretch: cannot lock the destination");
         return destinationLocked;
     }
 
     orv::TemporarySurface part(CreateSimilar(g.visWidth, g.visHeight));
-    if (!part) return 0;
+    if (!part) return ORV_REFUSE(kStretch, "Stretch: no memory for a %dx%d temporary", g.visWidth, g.visHeight);
+
     part->FillRect(0, 0, g.visWidth, g.visHeight, transparentColour);
     const uint32_t innerFlags = (mode == BLIT_TRANSPARENT || (flags & STRETCH_COPYALPHA)) ? STRETCH_COPYALPHA : 0;
     if (Stretch(part.get(), destX - g.visX, destY - g.visY, destWidth, destHeight, srcX, srcY, srcWidth, srcHeight,

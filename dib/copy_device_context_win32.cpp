@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "orvane/surface.h"
+#include "platform/diag.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ int cSurfaceObject::CopyDeviceContext(HDC source, HDC destination, int sx, int s
                                       int dw, int dh, BOOL pump, BOOL keepAspect) {
     if (pump) PumpMessages();
     // An empty block has no scale and nothing to copy.
-    if (w <= 0 || h <= 0 || !source || !destination) return 0;
+    if (w <= 0 || h <= 0) return ORV_REFUSE(kDib, "CopyDeviceContext: block %dx%d is empty", w, h);
+    if (!source || !destination) return ORV_REFUSE(kDib, "CopyDeviceContext: a device context is null");
+
     if (keepAspect) {
         double scale = static_cast<double>(dw) / w;
         if (static_cast<double>(dh) / h < scale) scale = static_cast<double>(dh) / h;
@@ -83,5 +86,6 @@ int cSurfaceObject::CopyDeviceContext(HDC source, HDC destination, int sx, int s
         DeleteObject(bitmap);
     }
     if (memory) DeleteDC(memory);
+    if (!result) return ORV_REFUSE(kDib, "CopyDeviceContext: the system could not copy the %dx%d block", w, h);
     return result;
 }

@@ -3,6 +3,7 @@
 
 #include "orvane/dib.h"
 #include "dib/dib_layout.h"
+#include "platform/diag.h"
 #include "surface/surface_classes.h"
 
 namespace {
@@ -21,13 +22,15 @@ void WriteFourthBytes(cSurfaceImplementation* to, const uint8_t* alpha, int alph
 BOOL cSurfaceObject::ExportDIB(BITMAPINFOHEADER* info, void* pixels, uint32_t flags) {
     if (!info) {
         status = SURFACE_ERR_NO_DC;
-        return 0;
+        return ORV_REFUSE(kDib, "ExportDIB: info is null");
     }
     cSurfaceImplementation* from = implementation;
     // An empty surface has no pixels to describe either.
     if (from->IsDeviceOnly() || from == orv::ErrorSurface()) {
         status = SURFACE_ERR_NEEDS_PALETTE;
-        return 0;
+        return ORV_REFUSE(kDib, "ExportDIB: %s",
+                          from->IsDeviceOnly() ? "the surface has no pixels in memory (a device surface)"
+                                               : "the surface is empty (never created)");
     }
     const int bits = from->depth == 15 ? 16 : from->depth;
     const int64_t pitch = orv::DibRowBytes(from->width, bits);
@@ -58,7 +61,7 @@ BOOL cSurfaceObject::ExportDIB(BITMAPINFOHEADER* info, void* pixels, uint32_t fl
     cDIBSurface to(info, orv::kUnknownExtent, static_cast<uint8_t*>(pixels), 0, false);
     if (to.depth == 0 || !from->Blit(&to, 0, 0, 0, 0, from->width, from->height, BLIT_OPAQUE, 0, 0, 0)) {
         status = SURFACE_ERR_NOMEM;
-        return 0;
+        return ORV_REFUSE(kDib, "ExportDIB: the pixels could not be copied into the bitmap");
     }
     // The fourth byte of a 32-bit pixel is the alpha value with DIB_EXPORT_ALPHA, else the 0
     // that plain bitmaps keep there (the copy brings along whatever the surface held).

@@ -6,6 +6,7 @@
 #include "orvane/streams.h"
 #include "dib/dib_import.h"
 #include "dib/dib_reader.h"
+#include "platform/diag.h"
 
 namespace {
 
@@ -36,8 +37,10 @@ BOOL cSurfaceObject::LoadDIBFile(HANDLE file, int size, uint32_t flags) {
     uint8_t* packed = nullptr;
     size_t bytes = 0;
     status = orv::ReadPackedDib(source, size, &packed, &bytes);
-    if (status) return 0;
-    BOOL loaded = orv::ImportDib(this, reinterpret_cast<const BITMAPINFOHEADER*>(packed), bytes, nullptr, flags);
+    if (status)
+        return ORV_REFUSE(kDib, "LoadDIBFile: no bitmap could be read (status 0x%08X)", static_cast<unsigned>(status));
+    BOOL loaded =
+        orv::ImportDib(this, reinterpret_cast<const BITMAPINFOHEADER*>(packed), bytes, nullptr, flags, "LoadDIBFile");
     free(packed);
     return loaded;
 }
@@ -47,7 +50,9 @@ BOOL cSurfaceObject::LoadBMP(const wchar_t* name, uint32_t flags) {
     HANDLE file = name ? FileOpenW(name, 0) : INVALID_HANDLE_VALUE;
     if (file == INVALID_HANDLE_VALUE) {
         status = STREAM_ERR_OPEN;
-        return 0;
+        if (!name) return ORV_REFUSE(kDib, "LoadBMP: name is null");
+        return ORV_REFUSE(kDib, "LoadBMP: cannot open '%s': %s", orv::diag::Text16(name).c_str(),
+                          orv::diag::FileTrouble(name, false).c_str());
     }
     // The bytes there are bound the read, so a truncated file ends as one.
     BOOL loaded = LoadDIBFile(file, 0, flags);
@@ -59,7 +64,8 @@ BOOL cSurfaceObject::LoadBMP(const char* name, uint32_t flags) {
     wchar_t* wide = orv::files::AnsiToWideName(name);
     if (!wide) {
         status = name ? SURFACE_ERR_NOMEM : STREAM_ERR_OPEN;
-        return 0;
+        return name ? ORV_REFUSE(kDib, "LoadBMP: no memory to convert the name")
+                    : ORV_REFUSE(kDib, "LoadBMP: name is null");
     }
     BOOL loaded = LoadBMP(wide, flags);
     free(wide);
@@ -72,11 +78,12 @@ BOOL cSurfaceObject::LoadDIBResource(HMODULE module, int number, uint32_t flags)
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (!data) {
         status = SURFACE_ERR_NO_DC;
-        return 0;
+        return ORV_REFUSE(kDib, "LoadDIBResource: no bitmap resource %d in the module", number & 0xFFFF);
     }
+
     // A module's resources are outside data too: the import stays inside the resource's bytes.
     BOOL ok = orv::ImportDib(this, static_cast<const BITMAPINFOHEADER*>(data), SizeofResource(module, found), nullptr,
-                             flags);
+                             flags, "LoadDIBResource");
     FreeResource(loaded);
     return ok;
 }

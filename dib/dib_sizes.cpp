@@ -2,6 +2,7 @@
 #include "orvane/dib.h"
 #include "orvane/surface.h"
 #include "dib/dib_layout.h"
+#include "platform/diag.h"
 
 extern "C" {
 
@@ -9,20 +10,24 @@ int ORVANE_CDECL DIBHeaderSize(int bits) { return orv::DibHeaderBytes(bits); }
 
 int ORVANE_CDECL DIBPitch(int width, int bits) {
     int64_t pitch = orv::DibRowBytes(width, bits);
-    return pitch < 0 || pitch > INT32_MAX ? 0 : static_cast<int>(pitch);
+    if (pitch < 0 || pitch > INT32_MAX)
+        return ORV_REFUSE(kDib, "DIBPitch: no rows of %d pixels at %d bits", width, bits);
+    return static_cast<int>(pitch);
 }
 
 // A top-down bitmap (negative height) takes as many bytes as a bottom-up one.
 int ORVANE_CDECL DIBSize(int width, int height, int bits) {
     int64_t pitch = orv::DibRowBytes(width, bits);
-    if (pitch < 0) return 0;
+    if (pitch < 0) return ORV_REFUSE(kDib, "DIBSize: no rows of %d pixels at %d bits", width, bits);
     int64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;
     int64_t total = orv::DibHeaderBytes(bits) + pitch * rows;
-    return total > INT32_MAX ? 0 : static_cast<int>(total);
+    if (total > INT32_MAX)
+        return ORV_REFUSE(kDib, "DIBSize: a %dx%d bitmap at %d bits is too large", width, height, bits);
+    return static_cast<int>(total);
 }
 
 void* ORVANE_CDECL DIBPixelAddress(const BITMAPINFOHEADER* header) {
-    if (!header) return nullptr;
+    if (!header) return ORV_REFUSE(kDib, "DIBPixelAddress: header is null");
     const uint8_t* start = reinterpret_cast<const uint8_t*>(header);
     orv::DibLayout d;
     if (orv::ReadDibLayout(header, orv::kUnknownExtent, orv::DibTable::kColoursUsed, true, false, &d))

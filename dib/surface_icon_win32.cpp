@@ -6,6 +6,7 @@
 #include "orvane/dib.h"
 #include "orvane/surface.h"
 #include "dib/dib_layout.h"
+#include "platform/diag.h"
 #include "surface/pixel_format.h"
 #include "surface/surface_size.h"
 
@@ -46,12 +47,13 @@ void PlaceOnIcon(cSurfaceImplementation* from, cSurfaceImplementation* icon) {
 HICON cSurfaceObject::CreateIcon(int width, int height, OrvColour transparent, const POINT* hotSpot) {
     if (width == 0) width = GetSystemMetrics(SM_CXICON);
     if (height == 0) height = GetSystemMetrics(SM_CYICON);
-    if (width < 1 || height < 1) return nullptr;
+    if (width < 1 || height < 1) return ORV_REFUSE(kDib, "CreateIcon: size %dx%d is empty", width, height);
 
     cSurfaceObject* prototype = nullptr;
     GetSurfacePrototype(&prototype, 24, 0, 0);
     cSurfaceObject work;
-    if (!prototype || !work.Create(width, height, prototype)) return nullptr;
+    if (!prototype || !work.Create(width, height, prototype))
+        return ORV_REFUSE(kDib, "CreateIcon: no %dx%d work surface", width, height);
     cSurfaceImplementation* icon = work.implementation;
     icon->routines->fill(icon, 0, 0, icon->rowStep, width, height, orv::Format24::FromColour(transparent));
     if (IsValid()) PlaceOnIcon(implementation, icon);
@@ -60,12 +62,13 @@ HICON cSurfaceObject::CreateIcon(int width, int height, OrvColour transparent, c
     // Each mask row is a whole number of 16-bit words.
     const int64_t total = work.GetDIBSize();
     const int64_t maskRow = (int64_t{width} + 15) / 16 * 2;
-    if (total <= 0 || !orv::FitsAllocation(maskRow * height)) return nullptr;
+    if (total <= 0 || !orv::FitsAllocation(maskRow * height))
+        return ORV_REFUSE(kDib, "CreateIcon: an icon of %dx%d is too large", width, height);
     buffers.dib = static_cast<uint8_t*>(calloc(static_cast<size_t>(total), 1));
     buffers.mask = static_cast<uint8_t*>(calloc(static_cast<size_t>(maskRow * height), 1));
-    if (!buffers.dib || !buffers.mask) return nullptr;
+    if (!buffers.dib || !buffers.mask) return ORV_REFUSE(kDib, "CreateIcon: no memory for the icon's bitmaps");
     auto* info = reinterpret_cast<BITMAPINFOHEADER*>(buffers.dib);
-    if (!work.ExportDIB(info, nullptr, 0)) return nullptr;
+    if (!work.ExportDIB(info, nullptr, 0)) return nullptr;  // ExportDIB said why
 
     // Transparent pixels set their mask bit and turn black, as icons are drawn by AND then XOR.
     const int pitch = DIBPitch(width, 24);
@@ -83,7 +86,8 @@ HICON cSurfaceObject::CreateIcon(int width, int height, OrvColour transparent, c
     }
 
     HBITMAP mask = CreateBitmap(width, height, 1, 1, buffers.mask);
-    if (!mask) return nullptr;
+    if (!mask) return ORV_REFUSE(kDib, "CreateIcon: the system made no %dx%d mask bitmap", width, height);
+
     HDC screen = ::GetDC(nullptr);
     HBITMAP colour = CreateCompatibleBitmap(screen, width, height);
     if (colour)
@@ -101,5 +105,6 @@ HICON cSurfaceObject::CreateIcon(int width, int height, OrvColour transparent, c
         DeleteObject(colour);
     }
     DeleteObject(mask);
+    if (!made) return ORV_REFUSE(kDib, "CreateIcon: the system made no %dx%d icon", width, height);
     return made;
 }

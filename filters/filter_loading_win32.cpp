@@ -7,6 +7,7 @@
 
 #include "filters/filter_entry.h"
 #include "orvane/wide.h"
+#include "platform/diag.h"
 
 using namespace orv::filters;
 
@@ -35,6 +36,8 @@ F Export(HMODULE module, const char* name) {
 FilterEntry* LoadEntry(OrvChar16* path, int userValue) {
     HMODULE module = LoadLibraryU(path);
     if (!module) {
+        ORV_SAY(kFilters, "LoadFilters: '%s' cannot be loaded as a library (system error %lu)",
+                orv::diag::Text16(path).c_str(), GetLastError());
         free(path);
         return nullptr;
     }
@@ -45,6 +48,11 @@ FilterEntry* LoadEntry(OrvChar16* path, int userValue) {
     auto getNameW = Export<FilterGetNameWFunction>(module, "GetFilterNameW");
     auto* e = static_cast<FilterEntry*>(calloc(1, sizeof(FilterEntry)));
     if (!create || !getID || (!getName && !getNameW) || !e) {
+        ORV_SAY(kFilters, "LoadFilters: '%s' is no filter library: %s", orv::diag::Text16(path).c_str(),
+                !e        ? "no memory for its entry"
+                : !create ? "it does not export CreateFilter"
+                : !getID  ? "it does not export GetFilterID"
+                          : "it exports neither GetFilterName nor GetFilterNameW");
         FreeLibrary(module);
         free(path);
         free(e);
@@ -97,13 +105,20 @@ void ReleaseModule(HMODULE module) { FreeLibrary(module); }
 void CFilterMgr::LoadFiltersW(const OrvChar16* dir, const OrvChar16* pattern, int userValue) {
     if (list) FreeFilters();
     list = NewList();
-    if (!list || !dir || !pattern) return;
+    if (!list) return (void)ORV_SAY(kFilters, "LoadFilters: no memory for the filter list");
+    if (!dir || !pattern) return (void)ORV_SAY(kFilters, "LoadFilters: %s is null", dir ? "pattern" : "dir");
     OrvChar16* search = JoinPath(dir, pattern);
     if (!search) return;
     WIN32_FIND_DATAW found;
     HANDLE find = FindFirstFileU(search, &found);
+    if (find == INVALID_HANDLE_VALUE) {
+        ORV_SAY(kFilters, "LoadFilters: no file matches '%s': %s", orv::diag::Text16(search).c_str(),
+                orv::diag::FileTrouble(search, false).c_str());
+        free(search);
+        return;
+    }
     free(search);
-    if (find == INVALID_HANDLE_VALUE) return;
+
     do {
         OrvChar16* path = JoinPath(dir, found.cFileName);
         FilterEntry* e = path ? LoadEntry(path, userValue) : nullptr;

@@ -8,6 +8,7 @@
 
 #include "filters/filter_tables.h"
 #include "orvane/filter_impl.h"
+#include "platform/diag.h"
 
 using namespace orv::filters;
 
@@ -59,10 +60,11 @@ extern "C" int ORVANE_CDECL FindNearestColor(const LOGPALETTE* pal, int red, int
 
 int CFilterImpl::InitPalette(int count) {
     // More entries than the block holds would make every later palette read overrun it.
-    if (count < 0 || count > kMaxPaletteEntries) return 0;
+    if (count < 0 || count > kMaxPaletteEntries)
+        return ORV_REFUSE(kFilters, "InitPalette: %d entries is outside 0..%d", count, kMaxPaletteEntries);
     if (!sourcePalette) {
         sourcePalette = static_cast<LOGPALETTE*>(NewZeroed(kPaletteBytes));
-        if (!sourcePalette) return 0;
+        if (!sourcePalette) return ORV_REFUSE(kFilters, "InitPalette: no memory for the palette");
     } else {
         memset(sourcePalette->palPalEntry, 0, kMaxPaletteEntries * sizeof(PALETTEENTRY));
     }
@@ -123,7 +125,8 @@ int CFilterImpl::PrepareConversion() {
         case 24:
         case 32: {
             if (!inverseTable) {
-                if (!EnsureBlock(&inverseTable, kInverseBytes)) return 0;
+                if (!EnsureBlock(&inverseTable, kInverseBytes))
+                    return ORV_REFUSE(kFilters, "SetOutputFormat: no memory for the colour lookup table");
                 rebuildInverse = 1;
             }
             if (rebuildInverse) {
@@ -174,8 +177,10 @@ int CFilterImpl::RemapFor8BitImage() {
 }
 
 int CFilterImpl::BuildPaletteRemap() {
-    if (!sourcePalette || !targetPalette) return 0;
-    if (!EnsureBlock(&savedSourcePalette, kPaletteBytes) || !EnsureBlock(&paletteRemap, kRemapBytes)) return 0;
+    if (!sourcePalette || !targetPalette) return ORV_REFUSE(kFilters, "BuildPaletteRemap: a palette is missing");
+    if (!EnsureBlock(&savedSourcePalette, kPaletteBytes) || !EnsureBlock(&paletteRemap, kRemapBytes))
+        return ORV_REFUSE(kFilters, "BuildPaletteRemap: no memory for the remap");
+
     conversionNeeded = 1;
     uint8_t block[kPaletteBytes];
     FillPaletteBlock(block, sourcePalette);

@@ -7,6 +7,8 @@
 
 #include "filters/image_filter_streams.h"
 #include "orvane/image_files.h"
+#include "platform/diag.h"
+#include "filters/filter_diagnostics.h"
 
 static_assert(sizeof(CImageFilter) == 36, "nine 32-bit fields");
 static_assert(offsetof(CImageFilter, filter) == 32);
@@ -96,16 +98,23 @@ int CImageFilter::Identify() {
 
 int CImageFilter::SelectFilterByID(int id) {
     auto* made = manager ? static_cast<CFilterImpl*>(manager->CreateFilterByID(id)) : nullptr;
-    if (!made) return 0;
+    if (!made) {
+        if (manager && manager->FindFilter(id) >= 0)
+            return ORV_REFUSE(kFilters, "SelectFilterByID: filter %s made no filter object", FilterIdText(id).c_str());
+        return ORV_REFUSE(kFilters, "SelectFilterByID: no filter with ID %s (%s)", FilterIdText(id).c_str(),
+                          FiltersLoadedText(manager).c_str());
+    }
     if (filter) filter->Release();
     filter = made;
     return 1;
 }
 
 int CImageFilter::SelectFilterAt(int i) {
-    if (!manager || i < 0 || i >= manager->GetFilterCount()) return 0;
+    if (!manager || i < 0 || i >= manager->GetFilterCount())
+        return ORV_REFUSE(kFilters, "SelectFilterAt: no filter at %d (%s)", i, FiltersLoadedText(manager).c_str());
     auto* made = static_cast<CFilterImpl*>(manager->CreateFilterAt(i));
-    if (!made) return 0;
+    if (!made) return ORV_REFUSE(kFilters, "SelectFilterAt: filter %d made no filter object", i);
+
     if (filter) filter->Release();
     filter = made;
     return 1;

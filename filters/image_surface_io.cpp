@@ -1,7 +1,11 @@
 // Loading images into surfaces from streams, and reading and writing animation frames.
 #include "filters/image_surface_io.h"
 
+#include <stdio.h>
 #include <string.h>
+
+#include "filters/filter_diagnostics.h"
+#include "platform/diag.h"
 
 namespace orv::filters {
 
@@ -120,28 +124,71 @@ void ApplyFilterTransparency(CImageFilter* context, cSurfaceObject* surface) {
     if (context->GetTransparentColor(&colour)) surface->SetTransparentColour(static_cast<OrvColour>(colour));
 }
 
-}  // namespace orv::filters
+namespace {
 
-using namespace orv::filters;
+// The name as the channel quotes it, or "the stream".
+class QuotedName {
+public:
+    explicit QuotedName(const OrvChar16* name) : name_(name) {}
+    const char* c_str() {
+        if (!name_) return "the stream";
+        snprintf(text_, sizeof text_, "'%s'", diag::Text16(name_).c_str());
+        return text_;
+    }
 
-extern "C" int ORVANE_CDECL LoadImageStream(CImageFilterMgr* manager, CInputFile* stream, cSurfaceObject* surface,
-                                            int* filterID, int flags) {
-    if (!stream || !surface) return 0;
+private:
+    const OrvChar16* name_;
+    char text_[264];
+};
+
+}  // namespace
+
+int LoadIntoSurface(CImageFilterMgr* manager, CInputFile* stream, cSurfaceObject* surface, int* filterID, int flags,
+                    const char* entry, const OrvChar16* name) {
+    if (!stream) return ORV_REFUSE(kImages, "%s: stream is null", entry);
+    if (!surface) return ORV_REFUSE(kImages, "%s: surface is null", entry);
     CImageFilter context(manager);
-    if (context.OpenStream(stream) != 0) return 0;
+    if (int status = context.OpenStream(stream)) {
+        if (!manager)
+            return ORV_REFUSE(kImages, "%s: manager is null, so no filter can read %s", entry,
+                              QuotedName(name).c_str());
+        if (manager->GetFilterCount() == 0)
+            return ORV_REFUSE(kImages, "%s: no image filters loaded, so nothing can read %s (LoadFilters found none)",
+                              entry, QuotedName(name).c_str());
+        if (status == FILTER_ERR_UNKNOWN_FORMAT)
+            return ORV_REFUSE(kImages, "%s: no filter recognises %s (%s)", entry, QuotedName(name).c_str(),
+                              FiltersLoadedText(manager).c_str());
+        return ORV_REFUSE(kImages, "%s: the filter that recognised %s cannot read it: %s (status %d)", entry,
+                          QuotedName(name).c_str(), FilterStatusText(status), status);
+    }
     const int w = context.GetWidth(), h = context.GetHeight();
     const OrvColour previous = surface->GetTransparentColour();
     SurfaceReadPlan plan;
-    bool ok = w > 0 && h > 0 && ShapeSurface(&context, surface, flags, true, previous, &plan);
+    bool ok = w > 0 && h > 0;
+    if (!ok)
+        ORV_SAY(kImages, "%s: filter %s gives %s no size (%dx%d)", entry, FilterIdText(context.GetID()).c_str(),
+                QuotedName(name).c_str(), w, h);
+    if (ok && !(ok = ShapeSurface(&context, surface, flags, true, previous, &plan)))
+        ORV_SAY(kImages, "%s: cannot make the surface %dx%d at %d bits for %s", entry, w, h, context.GetDepth(),
+                QuotedName(name).c_str());
 
     cSurfaceObject memory;
     cSurfaceObject* reading = surface;
     if (ok && NeedsMemoryDetour(surface)) {
         ok = memory.Create(w, h, PrototypeFor(surface->GetDepth(), 0, 0)) != nullptr;
+        if (!ok)
+            ORV_SAY(kImages, "%s: no memory for a %dx%d surface to read %s into", entry, w, h,
+                    QuotedName(name).c_str());
         if (ok && surface->GetDepth() == 8) memory.SetPaletteFrom(surface, FALSE);
         reading = &memory;
     }
-    if (ok) ok = ReadIntoSurface(&context, reading, plan.palette) == 0;
+    if (ok) {
+        const int status = ReadIntoSurface(&context, reading, plan.palette);
+        ok = status == 0;
+        if (!ok)
+            ORV_SAY(kImages, "%s: filter %s failed reading the pixels of %s: %s (status %d)", entry,
+                    FilterIdText(context.GetID()).c_str(), QuotedName(name).c_str(), FilterStatusText(status), status);
+    }
     if (ok) {
         OrvColour transparent = ChooseTransparency(&context, reading, flags, previous);
         reading->SetTransparentColour(transparent);
@@ -150,6 +197,7 @@ extern "C" int ORVANE_CDECL LoadImageStream(CImageFilterMgr* manager, CInputFile
             surface->SetTransparentColour(reading->GetTransparentColour());
             if (flags & LOAD_NO_TRANSPARENCY) surface->SetTransparentColour(kTransparencyOff);
             ok = CopyWholeSurface(reading, surface);
+            if (!ok) ORV_SAY(kImages, "%s: cannot copy %s onto the driver surface", entry, QuotedName(name).c_str());
         }
     }
     if (filterID) *filterID = context.GetID();
@@ -157,26 +205,38 @@ extern "C" int ORVANE_CDECL LoadImageStream(CImageFilterMgr* manager, CInputFile
     return ok ? 1 : 0;
 }
 
+}  // namespace orv::filters
+
+using namespace orv::filters;
+
+extern "C" int ORVANE_CDECL LoadImageStream(CImageFilterMgr* manager, CInputFile* stream, cSurfaceObject* surface,
+                                            int* filterID, int flags) {
+    return LoadIntoSurface(manager, stream, surface, filterID, flags, "LoadImageStream", nullptr);
+}
+
 extern "C" int ORVANE_CDECL ReadAnimationFrame(CImageFilterMgr*, cSurfaceObject* surface, CImageFilter* context) {
-    if (!surface || !context) return 0;
-    if (ReadIntoSurface(context, surface, nullptr) != 0) return 0;
+    if (!surface || !context) return ORV_REFUSE(kImages, "ReadAnimationFrame: surface or context is null");
+    if (int status = ReadIntoSurface(context, surface, nullptr))
+        return ORV_REFUSE(kImages, "ReadAnimationFrame: %s (status %d)", FilterStatusText(status), status);
     ApplyFilterTransparency(context, surface);
     return 1;
 }
 
 extern "C" int ORVANE_CDECL CloseAnimation(CImageFilterMgr*, CImageFilter* context) {
-    return context ? context->Close() : 0;
+    if (!context) return ORV_REFUSE(kImages, "CloseAnimation: context is null");
+    return context->Close();
 }
 
 extern "C" int ORVANE_CDECL WriteAnimationFrame(CImageFilterMgr*, cSurfaceObject* surface, CImageFilter* context,
                                                 int value) {
-    if (!surface || !context) return 0;
+    if (!surface || !context) return ORV_REFUSE(kImages, "WriteAnimationFrame: surface or context is null");
     uint8_t* pixels = surface->Lock();
-    if (!pixels) return 0;
+    if (!pixels) return ORV_REFUSE(kImages, "WriteAnimationFrame: cannot lock the surface");
     int status = context->WriteFrameData(pixels, surface->GetWidth(), surface->GetHeight(), surface->GetRowStep(),
                                          surface->GetDepth(), 0, 0, 0, value, 1);
     surface->Unlock(pixels);
-    return status == 0 ? 1 : 0;
+    if (status) return ORV_REFUSE(kImages, "WriteAnimationFrame: %s (status %d)", FilterStatusText(status), status);
+    return 1;
 }
 
 namespace orv::filters {
@@ -184,14 +244,16 @@ namespace orv::filters {
 // The first frame of an animation being saved: BeginAnimationSave's part after the file is begun.
 int WriteFirstAnimationFrame(cSurfaceObject* surface, CImageFilter* context, int b) {
     uint8_t* pixels = surface->Lock();
-    if (!pixels) return 0;
+    if (!pixels) return ORV_REFUSE(kImages, "BeginAnimationSave: cannot lock the surface");
     int status = context->WriteFrameData(pixels, surface->GetWidth(), surface->GetHeight(), surface->GetRowStep(),
                                          surface->GetDepth(), PaletteArgument(surface), 0, 0, b, 1);
     surface->Unlock(pixels);
     if (status != 0) {
         context->Close();
-        return 0;
+        return ORV_REFUSE(kImages, "BeginAnimationSave: the first frame failed: %s (status %d)",
+                          FilterStatusText(status), status);
     }
+
     return 1;
 }
 

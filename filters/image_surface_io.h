@@ -28,7 +28,12 @@ void ApplyFilterTransparency(CImageFilter* context, cSurfaceObject* surface);
 // Writes the surface as the first frame of an animation just begun (the frame value b, 1 last);
 // a failing frame closes the context. 1 on success.
 int WriteFirstAnimationFrame(cSurfaceObject* surface, CImageFilter* context, int b);
+// LoadImageStream's work for every loading entry: entry and name (null for a stream) only
+// word the refusals on the diagnostic channel.
+int LoadIntoSurface(CImageFilterMgr* manager, CInputFile* stream, cSurfaceObject* surface, int* filterID, int flags,
+                    const char* entry, const OrvChar16* name);
 // At most 256 entries of a plug-in's palette into room that holds them.
+
 const LOGPALETTE* ClampPalette(const LOGPALETTE* palette, LogPalette256* room);
 
 }  // namespace orv::filters

@@ -1,6 +1,7 @@
 // cErrorSurface: the implementation of every empty surface. One static instance, never freed.
 #include <new>
 
+#include "platform/diag.h"
 #include "surface/surface_classes.h"
 
 cSurfaceImplementation* cErrorSurface::DeletingDestructor(unsigned) { return this; }
@@ -24,24 +25,29 @@ void cErrorSurface::SetPixel(int, int, OrvColour) {}
 BOOL cErrorSurface::GetPixelValue(int, int, uint32_t*) { return 0; }
 BOOL cErrorSurface::GetPixel(int, int, OrvColour*) { return 0; }
 BOOL cErrorSurface::Blit(cSurfaceImplementation*, int, int, int, int, int, int, int, uint32_t, uint32_t, uint32_t) {
-    return 0;
+    return ORV_REFUSE(kBlit, "Blit: source is an empty surface (never created, or its creation failed)");
 }
 BOOL cErrorSurface::MoveRect(int, int, int, int, int, int) { return 0; }
-BOOL cErrorSurface::BlitMix(cSurfaceImplementation*, int, int, int, int, int, int, int, BlitMixFunction, uint32_t) { return 0; }
+BOOL cErrorSurface::BlitMix(cSurfaceImplementation*, int, int, int, int, int, int, int, BlitMixFunction, uint32_t) {
+    return ORV_REFUSE(kBlit, "BlitMix: source is an empty surface (never created, or its creation failed)");
+}
 BOOL cErrorSurface::BlitCallback(cSurfaceImplementation*, int, int, int, int, int, int, int, int, int, int, int, int,
                                  BlitNeighbourhoodFunction, uint32_t) {
-    return 0;
+    return ORV_REFUSE(kBlit, "BlitCallback: source is an empty surface (never created, or its creation failed)");
 }
 BOOL cErrorSurface::Stretch(cSurfaceImplementation*, int, int, int, int, int, int, int, int, int, uint32_t, uint32_t,
                             uint32_t) {
-    return 0;
+    return ORV_REFUSE(kStretch, "Stretch: source is an empty surface (never created, or its creation failed)");
 }
 BOOL cErrorSurface::FlipHorizontal(int, int, int, int) { return 0; }
 BOOL cErrorSurface::FlipVertical(int, int, int, int) { return 0; }
 BOOL cErrorSurface::GetContentBounds(RECT*) { return 0; }
 BOOL cErrorSurface::FillRectIndex(int, int, int, int, uint32_t) { return 0; }
 BOOL cErrorSurface::FillRect(int, int, int, int, OrvColour) { return 0; }
-BOOL cErrorSurface::Rotate90(cSurfaceImplementation*, int) { return 0; }
+BOOL cErrorSurface::Rotate90(cSurfaceImplementation*, int) {
+    return ORV_REFUSE(kRotate, "Rotate90: source is an empty surface (never created, or its creation failed)");
+}
+
 int cErrorSurface::TextOutW(const OrvChar16*, int, int, int, UINT, const RECT*, OrvColour, HFONT, int, uint32_t,
                             uint32_t, uint32_t) {
     return 0;

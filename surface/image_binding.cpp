@@ -3,6 +3,7 @@
 #include <new>
 
 #include "banks/driver_copy_cache.h"
+#include "platform/diag.h"
 #include "banks/image_view.h"
 #include "platform/os.h"
 #include "surface/prototype_registry.h"
@@ -25,19 +26,23 @@ int DriverCodeOf(const AppContext* app) {
 // driver has no prototype or cannot take the pixels. Nothing is kept on failure.
 cSurfaceImplementation* MakeDriverCopy(AppContext* app, int handle, int flags) {
     ImageItem* item = ImageOf(app, handle);
-    if (!item) return nullptr;
+    if (!item)
+        return ORV_REFUSE(kBanks, "GetImageDriverCopy: no image %d in the bank (%d slots)", handle,
+                          BankGetCount(app, BANK_TABLE_IMAGES));
     // A copy made after a change of format must still read the image in the format it was stored in.
     AppContext stored = AppOfImage(app, item);
     cImageSurface image(&stored, item);
-    if (!image.firstRow) return nullptr;
+    if (!image.firstRow) return ORV_REFUSE(kBanks, "GetImageDriverCopy: image %d cannot be viewed", handle);
     // An empty registry entry holds the error implementation, which makes nothing.
     cSurfaceImplementation* prototype =
         cSurfaceObject::GetImplementation(&DriverPrototype(DriverCodeOf(app), SURFACE_KIND_DRIVER_IMAGE));
     cSurfaceImplementation* copy = prototype->CreateSimilar(item->width, item->height);
-    if (!copy) return nullptr;
+    if (!copy)
+        return ORV_REFUSE(kBanks, "GetImageDriverCopy: the display driver makes no %dx%d image surface", item->width,
+                          item->height);
     if (copy->CopyFromDriver(&image) && StoreDriverCopy(app, handle, copy, flags, os::MillisecondCount())) return copy;
     copy->Release();
-    return nullptr;
+    return ORV_REFUSE(kBanks, "GetImageDriverCopy: the display driver cannot take the pixels of image %d", handle);
 }
 
 // The image bound in place, or for IMAGE_BIND_PLAIN a compressed image expanded into a plain copy.
@@ -46,10 +51,11 @@ BOOL BindInMemory(AppContext* app, ImageItem* item, cSurfaceObject* object, int 
     object->ReleaseImplementation();
     AppContext stored = AppOfImage(app, item);
     cImageSurface* image = new (std::nothrow) cImageSurface(&stored, item);
-    if (!image) return 0;
+    if (!image) return ORV_REFUSE(kBanks, "BindImageSurface: no memory for a surface");
     if (!image->firstRow) {
         image->Release();  // an item too short for its size has no pixels to show
-        return 0;
+        return ORV_REFUSE(kBanks, "BindImageSurface: the image item is too short for its %dx%d pixels", item->width,
+                          item->height);
     }
     if (mode != IMAGE_BIND_PLAIN || !(item->flags & IMAGE_FLAG_COMPRESSED)) {
         cSurfaceObject::SetImplementation(object, image);
@@ -61,7 +67,7 @@ BOOL BindInMemory(AppContext* app, ImageItem* item, cSurfaceObject* object, int 
     image->Release();
     if (!copied) {
         if (plain) plain->Release();
-        return 0;
+        return ORV_REFUSE(kBanks, "BindImageSurface: cannot expand the compressed image into a plain copy");
     }
     cSurfaceObject::SetImplementation(object, plain);
     return 1;
@@ -76,19 +82,21 @@ extern "C" cSurfaceImplementation* ORVANE_CDECL GetImageDriverCopy(AppContext* a
 }
 
 extern "C" int ORVANE_CDECL BindImageSurface(AppContext* app, int handle, cSurfaceObject* object, int mode) {
-    if (!app || !object) return 0;
+    if (!app || !object) return ORV_REFUSE(kBanks, "BindImageSurface: application or surface object is null");
     if (mode == IMAGE_BIND_DRIVER && (app->modeWord & APP_MODE_DRIVER)) {
         cSurfaceImplementation* copy = GetImageDriverCopy(app, handle, 0);
-        if (!copy) return 0;
+        if (!copy) return 0;  // GetImageDriverCopy said why
         // The copy stays in the table; the object gets a surface of its own from it. A driver that
         // makes none leaves the object as it was rather than empty under a result of success.
         cSurfaceImplementation* made = copy->CreateSimilar(copy->width, copy->height);
-        if (!made) return 0;
+        if (!made) return ORV_REFUSE(kBanks, "BindImageSurface: the display driver makes no copy of image %d", handle);
         cSurfaceObject::SetImplementation(object, made);
         return 1;
     }
     ImageItem* item = ImageOf(app, handle);
-    if (!item) return 0;
+    if (!item)
+        return ORV_REFUSE(kBanks, "BindImageSurface: no image %d in the bank (%d slots)", handle,
+                          BankGetCount(app, BANK_TABLE_IMAGES));
     return BindInMemory(app, item, object, mode);
 }
 

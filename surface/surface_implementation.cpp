@@ -5,6 +5,7 @@
 
 #include "blit/kernels/routine_tables.h"
 #include "orvane/surface.h"
+#include "platform/diag.h"
 #include "platform/vtable_export.h"
 #include "surface/library_state.h"
 #include "surface/pixel_format.h"
@@ -166,8 +167,9 @@ BOOL cSurfaceImplementation::StretchDriver(int, int, int, int, int, int, int, in
     return 0;
 }
 BOOL cSurfaceImplementation::BlitExDriver(int, int, int, int, int, int, int, int, int, int, int, int, int, int, int) {
-    return 0;
+    return ORV_REFUSE(kBlit, "BlitEx: only driver surfaces carry out fractional blits");
 }
+
 BOOL cSurfaceImplementation::CopyFromDriver(cSurfaceImplementation*) { return 0; }
 void cSurfaceImplementation::AttachEffect(CEffectEx*) {}
 void cSurfaceImplementation::DetachEffect(CEffectEx*) {}

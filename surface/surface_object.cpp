@@ -2,6 +2,7 @@
 #include <new>
 
 #include "orvane/surface.h"
+#include "platform/diag.h"
 #include "surface/prototype_registry.h"
 #include "surface/surface_classes.h"
 
@@ -38,7 +39,9 @@ cSurfaceImplementation* cSurfaceObject::Create(int width, int height, cSurfaceOb
     status = SURFACE_OK;
     if (!made) {
         status = SURFACE_ERR_NOMEM;
-        return nullptr;
+        if (!prototype) return ORV_REFUSE(kSurface, "Create: no prototype for a %dx%d surface", width, height);
+        return ORV_REFUSE(kSurface, "Create: the prototype (depth %d) made no %dx%d surface", prototype->GetDepth(),
+                          width, height);
     }
     implementation = made;
     return made;
@@ -66,10 +69,17 @@ cSurfaceImplementation* cSurfaceObject::CopyFrom(cSurfaceObject* source, int wid
             made->Release();
             made = nullptr;
         }
-        if (!made) status = SURFACE_ERR_NOMEM;
+        if (!made) {
+            status = SURFACE_ERR_NOMEM;
+            ORV_SAY(kSurface, "CopyFrom: no copy of the %dx%d source could be made", from->width, from->height);
+        }
     }
+
     Drop(this);
     if (made) implementation = made;
+    if (!made && IsError(from))
+        return ORV_REFUSE(kSurface, "CopyFrom: source is %s", source ? "an empty surface" : "null");
+
     return made;
 }
 

@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "orvane/rotation.h"
+#include "platform/diag.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ BOOL HalfTurn(cSurfaceObject* source, cSurfaceObject* destination) {
 template <class Angle>
 BOOL TurnInto(cSurfaceObject* source, cSurfaceObject* destination, Angle angle, BOOL smooth, OrvColour fillColour,
               BOOL keepTransparent) {
-    if (!destination) return 0;
+    if (!destination) return ORV_REFUSE(kRotate, "RotateInto: destination is null");
     if (angle == 90) return source->Rotate90(destination, 0);
     if (angle == 270) return source->Rotate90(destination, 1);
     if (angle == 180) return HalfTurn(source, destination);
@@ -43,18 +44,23 @@ BOOL TurnInto(cSurfaceObject* source, cSurfaceObject* destination, Angle angle, 
 template <class Angle>
 BOOL MakeTurned(cSurfaceObject* source, cSurfaceObject* destination, Angle angle, BOOL smooth, OrvColour fillColour) {
     // Creating the destination would release the very pixels to be turned.
-    if (!destination || destination == source) return 0;
+    if (!destination) return ORV_REFUSE(kRotate, "CreateRotated: destination is null");
+    if (destination == source) return ORV_REFUSE(kRotate, "CreateRotated: destination is the source itself");
     int w = source->implementation->width, h = source->implementation->height;
     if (angle == 90 || angle == 270) {
-        if (!destination->Create(h, w, source)) return 0;
+        if (!destination->Create(h, w, source))
+            return ORV_REFUSE(kRotate, "CreateRotated: cannot create a %dx%d destination", h, w);
         return source->Rotate90(destination, angle == 270);
     }
     if (angle == 180) {
-        if (!destination->Create(w, h, source)) return 0;
+        if (!destination->Create(w, h, source))
+            return ORV_REFUSE(kRotate, "CreateRotated: cannot create a %dx%d destination", w, h);
         return HalfTurn(source, destination);
     }
     cSurfaceObject::GetRotatedSize(&w, &h, static_cast<float>(angle));
-    if (w <= 0 || h <= 0 || !destination->Create(w, h, source)) return 0;
+    if (w <= 0 || h <= 0 || !destination->Create(w, h, source))
+        return ORV_REFUSE(kRotate, "CreateRotated: cannot create a %dx%d destination (angle %g)", w, h,
+                          static_cast<double>(angle));
     // The destination starts as the fill colour. A turn that succeeds writes every one of its
     // pixels and one that fails writes none, so filling only after a failure leaves the same.
     if (TurnInto(source, destination, angle, smooth, fillColour, 1)) return 1;
@@ -78,7 +84,7 @@ BOOL cSurfaceObject::FlipVertical() {
 }
 
 BOOL cSurfaceObject::Rotate90(cSurfaceObject* destination, BOOL clockwise) {
-    if (!destination) return 0;
+    if (!destination) return ORV_REFUSE(kRotate, "Rotate90: destination is null");
     return implementation->Rotate90(destination->implementation, clockwise);
 }
 
@@ -92,10 +98,11 @@ BOOL cSurfaceObject::RotateInto(cSurfaceObject* destination, double angle, BOOL 
 }
 
 BOOL cSurfaceObject::CreateRotated(const RotationRequest* request) {
-    if (!request) return 0;
+    if (!request) return ORV_REFUSE(kRotate, "CreateRotated: request is null");
     return MakeTurned(this, request->destination, Reduced(request->angle), request->smooth, request->fillColour);
 }
 BOOL cSurfaceObject::CreateRotated(const RotationRequestReal* request) {
-    if (!request) return 0;
+    if (!request) return ORV_REFUSE(kRotate, "CreateRotated: request is null");
+
     return MakeTurned(this, request->destination, Reduced(request->angle), request->smooth, request->fillColour);
 }
