@@ -16,5 +16,6 @@
 #include "orvane/window.h"
 #include "orvane/sprites.h"
 #include "orvane/masks.h"
+#include "orvane/planes.h"
 #include "orvane/filters.h"
 #include "orvane/rotation.h"
