@@ -199,6 +199,9 @@ protected:
     void TearDown() override {
         FreePlanes(&window);
         EXPECT_EQ(+window.planeBuffer, nullptr);
+        // The masks the bank built for the images.
+        BankFreeTable(&app, 2);
+        BankFreeTable(&app, 3);
         SpriteWindow::TearDown();
     }
     // Makes planes (over the window with margins 7, 5 unless asked otherwise) on both sides.
