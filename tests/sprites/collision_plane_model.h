@@ -172,8 +172,10 @@ inline void ExpectSame(const WindowContext& w, Model& m) {
         if (offset < 0) continue;
         for (int j = 0; j < m.Rows(); ++j)
             for (int i = 0; i < m.Width(); ++i)
-                ASSERT_EQ(RealPixel(w, offset, i, j), m.Get(which, i, j))
-                    << (which ? "platform" : "obstacle") << " plane pixel " << i << "," << j;
+                if (RealPixel(w, offset, i, j) != m.Get(which, i, j)) {
+                    FAIL() << (which ? "platform" : "obstacle") << " plane pixel " << i << "," << j << " is "
+                           << RealPixel(w, offset, i, j) << ", the model has " << int{m.Get(which, i, j)};
+                }
     }
 }
 
