@@ -35,13 +35,21 @@ struct Key {
     }
 };
 
-// The turned mask as an upright mask: pixel (i, j) is set when the turned mask shows a set pixel
-// at offset (i - hotX, j - hotY) from where its hot spot lies.
+// The turned mask as upright masks, one per band of kBandRows rows, each cut to the columns its
+// rows use: pixel (i, j) of the band at (x, y) is set when the turned mask shows a set pixel at
+// offset (x + i - hotX, y + j - hotY) from where its hot spot lies. Narrow bands keep the word
+// tests to the words the sprite covers.
+constexpr int kBandRows = 8;
+struct Band {
+    int x, y, width, height;
+    size_t at;  // where its bits start in the picture's block
+};
 struct Picture {
     Key key;
     uint8_t* source;  // the mask's bits when it was painted: a changed mask is painted again
     uint8_t* bits;
-    int width, height, hotX, hotY;
+    Band* bands;
+    int count, hotX, hotY;
     uint32_t lastUse;
 };
 
@@ -67,7 +75,39 @@ size_t SourceBytes(const Key& k) { return static_cast<size_t>(MaskStride(k.width
 void Free(Picture& p) {
     free(p.source);
     free(p.bits);
+    free(p.bands);
     p = Picture{};
+}
+
+// Cuts a painted frame into bands; false when memory runs out.
+bool CutBands(const uint8_t* frame, int width, int height, Picture* p) {
+    const int stride = MaskStride(width), bandCount = (height + kBandRows - 1) / kBandRows;
+    p->bands = static_cast<Band*>(calloc(static_cast<size_t>(bandCount), sizeof(Band)));
+    if (!p->bands) return false;
+    size_t bytes = 0;
+    for (int y = 0; y < height; y += kBandRows) {
+        const int rows = height - y < kBandRows ? height - y : kBandRows;
+        int first = width, last = -1;
+        for (int j = y; j < y + rows; ++j)
+            for (int i = 0; i < width; ++i)
+                if (masks::MaskBit(frame, stride, i, j)) first = i < first ? i : first, last = i > last ? i : last;
+        if (last < 0) continue;  // nothing shows in these rows
+        Band& b = p->bands[p->count++];
+        b = {first, y, last - first + 1, rows, bytes};
+        bytes += static_cast<size_t>(MaskStride(b.width)) * rows;
+    }
+    p->bits = static_cast<uint8_t*>(calloc(1, bytes ? bytes : 1));
+    if (!p->bits) return false;
+    for (int k = 0; k < p->count; ++k) {
+        const Band& b = p->bands[k];
+        uint8_t* out = p->bits + b.at;
+        const int bandStride = MaskStride(b.width);
+        for (int j = 0; j < b.height; ++j)
+            for (int i = 0; i < b.width; ++i)
+                if (masks::MaskBit(frame, stride, b.x + i, b.y + j))
+                    out[j * bandStride + (i >> 3)] |= static_cast<uint8_t>(1 << (i & 7));
+    }
+    return true;
 }
 
 // Paints the picture of k's mask; false when it would be too large or memory runs out.
@@ -80,21 +120,27 @@ bool Paint(const Key& k, Picture* out) {
     const int width = static_cast<int>(x1 - x0), height = static_cast<int>(y1 - y0), stride = MaskStride(width);
     if (int64_t{stride} * height > kLargestPicture) return false;
     const size_t sourceBytes = SourceBytes(k);
+    uint8_t* frame = static_cast<uint8_t*>(calloc(1, static_cast<size_t>(stride) * height));
     Picture p = {k,
                  static_cast<uint8_t*>(malloc(sourceBytes)),
-                 static_cast<uint8_t*>(calloc(1, static_cast<size_t>(stride) * height)),
-                 width,
-                 height,
+                 nullptr,
+                 nullptr,
+                 0,
                  static_cast<int>(-x0),
                  static_cast<int>(-y0),
                  0};
-    if (!p.source || !p.bits) {
+    bool made = frame && p.source;
+    if (made) {
+        memcpy(p.source, COLLISION_MASK_BITS(k.mask), sourceBytes);
+        masks::MaskShape shape = {COLLISION_MASK_BITS(k.mask), k.hx, k.hy, k.width, k.height};
+        masks::ScanPlacement(PaintedRows{frame, stride}, width, height, shape, PlacementOf(k, p.hotX, p.hotY, 0), true);
+        made = CutBands(frame, width, height, &p);
+    }
+    free(frame);
+    if (!made) {
         Free(p);
         return false;
     }
-    memcpy(p.source, COLLISION_MASK_BITS(k.mask), sourceBytes);
-    masks::MaskShape shape = {COLLISION_MASK_BITS(k.mask), k.hx, k.hy, k.width, k.height};
-    masks::ScanPlacement(PaintedRows{p.bits, stride}, width, height, shape, PlacementOf(k, p.hotX, p.hotY, 0), true);
     *out = p;
     return true;
 }
@@ -103,18 +149,25 @@ bool Paint(const Key& k, Picture* out) {
 // as TestMaskMaskTransformed, including the foot height's first row.
 int TestPicture(const Picture& p, const PlaneView& plane, int px, int py, int footHeight) {
     const int64_t left = int64_t{px} - p.hotX, top = int64_t{py} - p.hotY;
-    int64_t skipped = 0;
+    int64_t first = INT64_MIN;  // the first plane row that may collide
     if (footHeight > 0) {
         const Key& k = p.key;
-        const int64_t first = masks::FootFirstRow(PlacementOf(k, px, py, footHeight), k.hx, k.hy, k.width, k.height);
-        if (first > top) skipped = first - top;
-        if (skipped >= p.height) return 0;
+        first = masks::FootFirstRow(PlacementOf(k, px, py, footHeight), k.hx, k.hy, k.width, k.height);
     }
-    if (left < INT32_MIN || left > INT32_MAX || top + skipped < INT32_MIN || top + skipped > INT32_MAX) return 0;
-    const int stride = MaskStride(p.width);
-    return masks::TestMaskMaskFast(plane.bits, p.bits + skipped * stride, 0, 0, plane.width, plane.rows,
-                                   static_cast<int>(left), static_cast<int>(top + skipped), p.width,
-                                   static_cast<int>(p.height - skipped));
+    for (int i = 0; i < p.count; ++i) {
+        const Band& b = p.bands[i];
+        const int64_t bandLeft = left + b.x, bandTop = top + b.y;
+        const int64_t skipped = first > bandTop ? first - bandTop : 0;
+        if (skipped >= b.height) continue;
+        if (bandLeft < INT32_MIN || bandLeft > INT32_MAX || bandTop + skipped < INT32_MIN ||
+            bandTop + skipped > INT32_MAX)
+            continue;  // far beyond the planes
+        const uint8_t* bits = p.bits + b.at + skipped * MaskStride(b.width);
+        if (masks::TestMaskMaskFast(plane.bits, bits, 0, 0, plane.width, plane.rows, static_cast<int>(bandLeft),
+                                    static_cast<int>(bandTop + skipped), b.width, static_cast<int>(b.height - skipped)))
+            return 1;
+    }
+    return 0;
 }
 
 class Pictures {
@@ -127,7 +180,7 @@ public:
         ++clock_;
         const size_t sourceBytes = SourceBytes(k);
         for (Picture& p : pictures_) {
-            if (!p.bits || !(p.key == k)) continue;
+            if (!p.source || !(p.key == k)) continue;
             if (memcmp(p.source, COLLISION_MASK_BITS(k.mask), sourceBytes) != 0) {
                 Free(p);  // the mask changed under the same pointer
                 break;
@@ -143,7 +196,7 @@ public:
         }
         Picture* slot = &pictures_[0];
         for (Picture& p : pictures_) {
-            if (!p.bits) {
+            if (!p.source) {
                 slot = &p;
                 break;
             }
