@@ -94,8 +94,9 @@ ORVANE_API int ORVANE_CDECL TestPlaneRect(WindowContext* window, int x, int y, i
 // (an owner-drawn sprite's comes from its routine, SPRITE_MSG_MASK); with collision mode 0,
 // SPRITE_COLLIDE_BOX or no mask its rectangle is tested instead, unscaled and upright: the
 // displayed rectangle moved to (x, y) when the image is the displayed one, else the image's
-// size placed by its hot spot. The test reads the sprite's displayed state and the image's
-// mask, so it answers for what is on screen. Zero scales give 0.
+// size placed by its hot spot (by its top-left corner for a SPRITE_TOP_LEFT sprite, which also
+// places its mask so). The test reads the sprite's displayed state and the image's mask, so it
+// answers for what is on screen. With a mask, zero scales give 0.
 ORVANE_API int ORVANE_CDECL TestSpriteAgainstPlane(WindowContext* window, Sprite* sprite, uint32_t image, int x, int y,
                                                    float angle, float xScale, float yScale, int footHeight, int plane);
 
