@@ -16,6 +16,7 @@
 #include "orvane/window.h"
 #include "orvane/sprites.h"
 #include "orvane/masks.h"
+#include "orvane/planes.h"
 #include "orvane/filters.h"
 #include "orvane/rotation.h"
 #include "orvane/sound.h"

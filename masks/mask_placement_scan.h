@@ -59,23 +59,42 @@ inline int ClampedPixel(double value, int low, int high) {
     return static_cast<int>(value);
 }
 
+// Where B's extent lies in A's frame: the bounds of its turned corners.
+struct ReachedBox {
+    double minX, maxX, minY, maxY;
+};
+inline ReachedBox ReachedBoxOf(const SeenExtent& e, const Placement& p) {
+    const double as[2] = {e.aLow, e.aHigh}, bs[2] = {e.bLow, e.bHigh};
+    ReachedBox r = {INFINITY, -INFINITY, INFINITY, -INFINITY};
+    for (double a : as) {
+        for (double b : bs) {
+            double x = p.ox + a * p.turn.cos + b * p.turn.sin, y = p.oy - a * p.turn.sin + b * p.turn.cos;
+            r.minX = x < r.minX ? x : r.minX, r.maxX = x > r.maxX ? x : r.maxX;
+            r.minY = y < r.minY ? y : r.minY, r.maxY = y > r.maxY ? y : r.maxY;
+        }
+    }
+    return r;
+}
+
 // The rows and columns [x0, x1) x [y0, y1) of a w x h frame that B's extent can reach.
 struct PixelRange {
     int x0, x1, y0, y1;
 };
 inline bool ReachedRange(const SeenExtent& e, const Placement& p, int w, int h, PixelRange* out) {
-    const double as[2] = {e.aLow, e.aHigh}, bs[2] = {e.bLow, e.bHigh};
-    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
-    for (double a : as) {
-        for (double b : bs) {
-            double x = p.ox + a * p.turn.cos + b * p.turn.sin, y = p.oy - a * p.turn.sin + b * p.turn.cos;
-            minX = x < minX ? x : minX, maxX = x > maxX ? x : maxX;
-            minY = y < minY ? y : minY, maxY = y > maxY ? y : maxY;
-        }
-    }
-    *out = {ClampedPixel(floor(minX) - 1, 0, w), ClampedPixel(ceil(maxX) + 2, 0, w),
-            ClampedPixel(floor(minY) - 1, 0, h), ClampedPixel(ceil(maxY) + 2, 0, h)};
+    const ReachedBox r = ReachedBoxOf(e, p);
+    *out = {ClampedPixel(floor(r.minX) - 1, 0, w), ClampedPixel(ceil(r.maxX) + 2, 0, w),
+            ClampedPixel(floor(r.minY) - 1, 0, h), ClampedPixel(ceil(r.maxY) + 2, 0, h)};
     return out->x0 < out->x1 && out->y0 < out->y1;
+}
+
+// With a foot height f > 0, the first row of A's frame that may collide: B's lowest f rows,
+// counted up from the lowest corner of its box.
+inline int64_t FootFirstRow(const Placement& p, int hx, int hy, int w, int h) {
+    POINT corners[4];
+    BoxCorners(p.ox, p.oy, hx * p.sx, hy * p.sy, w * p.sx, h * p.sy, p.turn, corners);
+    int bottom = corners[0].y;
+    for (const POINT& c : corners) bottom = c.y > bottom ? c.y : bottom;
+    return int64_t{bottom} - p.footHeight;
 }
 
 // The offsets dX, inside (low, high), at which a row at offset dY from B's hot spot can show B:
@@ -131,12 +150,7 @@ int ScanPlacement(const Rows& a, int wA, int hA, const Shape& b, const Placement
     PixelRange r;
     if (!ReachedRange(e, p, wA, hA, &r)) return 0;
     if (p.footHeight > 0) {
-        // Only B's lowest footHeight rows, counted up from the lowest corner of its box.
-        POINT corners[4];
-        BoxCorners(p.ox, p.oy, b.hx * p.sx, b.hy * p.sy, b.w * p.sx, b.h * p.sy, p.turn, corners);
-        int bottom = corners[0].y;
-        for (const POINT& c : corners) bottom = c.y > bottom ? c.y : bottom;
-        int64_t first = int64_t{bottom} - p.footHeight;
+        int64_t first = FootFirstRow(p, b.hx, b.hy, b.w, b.h);
         if (first > r.y0) r.y0 = first >= r.y1 ? r.y1 : static_cast<int>(first);
         if (r.y0 >= r.y1) return 0;
     }

@@ -113,6 +113,7 @@ WindowContext* Create(AppContext* app, const WindowParams* params, bool wide) {
     }
     c->app = app;
     c->modeWord = app->modeWord;
+    c->obstacleOffset = c->platformOffset = -1;  // no collision planes yet
     if (p.kind == WINDOW_KIND_SPRITES) c->dirtyList = calloc(1, sizeof(DirtyList));
     const size_t poolBytes = p.kind == WINDOW_KIND_SPRITES ? sprites::SpritePoolBytes(sprites::kWindowSpriteSlots)
                                                            : sprites::kEmptySpritePoolBytes;

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <stdlib.h>
 
+#include "orvane/planes.h"
 #include "sprites/sprite_lifecycle.h"
 #include "window/display_modes.h"
 #include "window/window_release.h"
@@ -18,8 +19,9 @@ void ReleaseWindowContext(WindowContext* c) {
     ForgetFullScreen(c);
     // The sprites may hold surfaces and owner routines that must hear of their end.
     sprites::ReleaseSpritePool(c);
-    // The layers, dirty list and plane buffer are plain blocks until their own owners give them
-    // structure; their contents hold nothing further here.
+    FreePlanes(c);
+    // The layers and the dirty list are plain blocks until their own owners give them structure;
+    // their contents hold nothing further here.
     free(c->layers);
     if (c->layerSurface) cSurfaceObject::DeleteSurface(c->layerSurface);
     if (c->externalDC && c->externalPalette) SelectPalette(c->externalDC, c->externalPalette, FALSE);

@@ -80,8 +80,19 @@ struct WindowContext {
     cSurfaceImplementation* workImplementation;
     cSurfaceObject* background;
     cSurfaceImplementation* backgroundImplementation;
-    uint16_t collisionMode;
-    uint8_t planeFields[38];  // offsets 64-101: laid out by the collision planes
+    uint16_t collisionMode;  // 0: collision tests use rectangles, not masks
+    // The collision planes (see orvane/planes.h). Coordinates are window coordinates plus the
+    // plane origin; bounds and clip are inclusive.
+    uint16_t planeStride;    // bytes per plane row (even)
+    int32_t planeOriginX;    // added to window x coordinates; 0 to 7 after scrolling
+    int32_t planeLeft;       // first column covered
+    int32_t planeRight;      // last column covered
+    int32_t planeTop;        // first row covered
+    int32_t planeBottom;     // last row covered
+    uint8_t* planeBuffer;    // both planes in one zeroed block, 4 spare bytes at its end; null when none
+    int32_t obstacleOffset;  // byte offset of the obstacle plane in the buffer, -1 when absent
+    int32_t platformOffset;  // byte offset of the platform plane, -1 when absent (0 when shared)
+    int32_t planeSize;       // bytes of one plane: stride * rows
     void* dirtyList;
     int32_t workWidth;
     int32_t workHeight;
@@ -101,7 +112,11 @@ struct WindowContext {
     int32_t waitCursorCount;
     HMENU menu;
     int32_t menuValue;
-    uint8_t planeClip[20];  // offsets 174-193: plane clip rectangle and origin y
+    int32_t planeClipLeft;  // the part of the planes that stamping and point tests use (inclusive)
+    int32_t planeClipTop;
+    int32_t planeClipRight;
+    int32_t planeClipBottom;
+    int32_t planeOriginY;  // added to window y coordinates
     void* spritePool;
     uint32_t lastPresent;
     int32_t layerCount;
@@ -397,7 +412,19 @@ static_assert(offsetof(WindowContext, collisionMode) == 62 && offsetof(WindowCon
 static_assert(offsetof(WindowContext, workWidth) == 106 && offsetof(WindowContext, backgroundBrush) == 122,
               "WindowContext");
 static_assert(offsetof(WindowContext, backgroundIndex) == 134 && offsetof(WindowContext, pen) == 150, "WindowContext");
-static_assert(offsetof(WindowContext, menu) == 166 && offsetof(WindowContext, planeClip) == 174, "WindowContext");
+static_assert(offsetof(WindowContext, planeStride) == 64 && offsetof(WindowContext, planeOriginX) == 66 &&
+                  offsetof(WindowContext, planeLeft) == 70 && offsetof(WindowContext, planeRight) == 74,
+              "WindowContext");
+static_assert(offsetof(WindowContext, planeTop) == 78 && offsetof(WindowContext, planeBottom) == 82 &&
+                  offsetof(WindowContext, planeBuffer) == 86 && offsetof(WindowContext, obstacleOffset) == 90,
+              "WindowContext");
+static_assert(offsetof(WindowContext, platformOffset) == 94 && offsetof(WindowContext, planeSize) == 98,
+              "WindowContext");
+static_assert(offsetof(WindowContext, menu) == 166 && offsetof(WindowContext, planeClipLeft) == 174 &&
+                  offsetof(WindowContext, planeClipTop) == 178 && offsetof(WindowContext, planeClipRight) == 182,
+              "WindowContext");
+static_assert(offsetof(WindowContext, planeClipBottom) == 186 && offsetof(WindowContext, planeOriginY) == 190,
+              "WindowContext");
 static_assert(offsetof(WindowContext, spritePool) == 194 && offsetof(WindowContext, layerSurface) == 210,
               "WindowContext");
 static_assert(sizeof(WindowContext) == 214, "WindowContext layout");

@@ -19,6 +19,7 @@
 #include "orvane/masks.h"
 #include "orvane/memory.h"
 #include "orvane/palette.h"
+#include "orvane/planes.h"
 #include "orvane/rotation.h"
 #include "orvane/streams.h"
 #include "orvane/stretch.h"
@@ -42,6 +43,9 @@ C_LAYOUT(indexed_list,
 C_LAYOUT(app_context, sizeof(AppContext) == 1028 && offsetof(AppContext, windowListStorage) == 992 &&
                           offsetof(AppContext, directDraw) == 1024);
 C_LAYOUT(window_context, sizeof(WindowContext) == 214 && offsetof(WindowContext, layerSurface) == 210);
+C_LAYOUT(window_planes, offsetof(WindowContext, planeStride) == 64 && offsetof(WindowContext, planeBuffer) == 86 &&
+                            offsetof(WindowContext, planeSize) == 98 && offsetof(WindowContext, planeClipLeft) == 174 &&
+                            offsetof(WindowContext, planeOriginY) == 190);
 C_LAYOUT(window_params, sizeof(WindowParams) == 80 && offsetof(WindowParams, kind) == 68);
 C_LAYOUT(image_item, sizeof(ImageItem) == 56 && offsetof(ImageItem, transparentColour) == 48);
 C_LAYOUT(image_info, sizeof(ImageInfo) == 32 && offsetof(ImageInfo, hotSpotX) == 20);
@@ -67,6 +71,7 @@ static void check(int ok, const char* what) {
 int main(void) {
     void* block = NULL;
     static const uint8_t bits[2] = {0x02, 0x00}; /* a 2x1 mask: pixel 1 set */
+    static WindowContext window; /* a record of our own: the planes need no real window */
     LogPalette256 description;
     PaletteObject* palette;
     ScreenFormat formats[5];
@@ -80,6 +85,14 @@ int main(void) {
     check(DIBSize(2, 2, 8) == 40 + 4 * 256 + 2 * 4, "DIBSize(2, 2, 8) == 1072");
     check(TestMaskPoint(bits, 1, 0, 2, 1) == 1 && TestMaskPoint(bits, 0, 0, 2, 1) == 0, "TestMaskPoint");
     check(ImageDataSize(3, 2, ORV_CODE_24BIT) > 0, "ImageDataSize of a 3x2 24-bit image");
+    window.workWidth = 32;
+    window.workHeight = 8;
+    check(CreatePlanes(&window, 0, 0, PLANES_BOTH) == 1 && window.planeStride == 6, "CreatePlanes over 32 x 8");
+    check(FillPlaneRect(&window, 3, 2, 5, 2, PLANES_PLATFORM) == 1, "FillPlaneRect");
+    check(TestPlanePoint(&window, 4, 2, PLANE_PLATFORM) == 1 && TestPlanePoint(&window, 4, 2, PLANE_OBSTACLE) == 0,
+          "TestPlanePoint reads the plane it is asked for");
+    FreePlanes(&window);
+    check(window.planeBuffer == NULL && window.obstacleOffset == -1, "FreePlanes");
 
     description.palVersion = 0x300;
     description.palNumEntries = 3;
