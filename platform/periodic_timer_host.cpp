@@ -49,9 +49,13 @@ PeriodicTimer* StartPeriodicTimer(uint32_t periodMs, TimerTick tick, void* conte
     t->period = std::chrono::milliseconds(periodMs);
     t->tick = tick;
     t->context = context;
+    // The thread first takes the mutex, so it waits until its handle is stored: a stop from the
+    // first tick compares with it.
+    std::unique_lock<std::mutex> hold(t->mutex);
     try {
         t->thread = std::thread(Run, t);
     } catch (...) {
+        hold.unlock();
         delete t;
         return nullptr;
     }

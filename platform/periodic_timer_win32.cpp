@@ -58,11 +58,13 @@ PeriodicTimer* StartPeriodicTimer(uint32_t periodMs, TimerTick tick, void* conte
     t->tick = tick;
     t->context = context;
     t->stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (t->stop) t->thread = CreateThread(nullptr, 0, Run, t, 0, &t->threadId);
+    // Suspended until its id is stored: a stop from the first tick compares with it.
+    if (t->stop) t->thread = CreateThread(nullptr, 0, Run, t, CREATE_SUSPENDED, &t->threadId);
     if (!t->thread) {
         Free(t);
         return nullptr;
     }
+    ResumeThread(t->thread);
     return t;
 }
 

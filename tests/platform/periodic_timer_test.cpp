@@ -20,7 +20,7 @@ struct Ticks {
     std::atomic<int> inside{0};
     std::atomic<int> finished{0};
     int lingerMs = 0;
-    orv::os::PeriodicTimer* self = nullptr;
+    std::atomic<orv::os::PeriodicTimer*> self{nullptr};
     bool stopFromTick = false;
 };
 
@@ -29,9 +29,11 @@ void OnTick(void* context) {
     ++t->inside;
     ++t->count;
     if (t->lingerMs) orv::os::SleepMs(static_cast<uint32_t>(t->lingerMs));
-    if (t->stopFromTick && t->self) {
-        orv::os::StopPeriodicTimer(t->self);
-        t->self = nullptr;
+    if (t->stopFromTick) {
+        // The first tick may come before the starting thread has stored the timer.
+        while (!t->self) orv::os::SleepMs(1);
+        orv::os::StopPeriodicTimer(t->self.exchange(nullptr));
+        t->stopFromTick = false;
     }
     ++t->finished;
     --t->inside;
