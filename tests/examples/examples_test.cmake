@@ -19,6 +19,16 @@ file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 set(build ${WORK_DIR}/build)
 run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+# The documentation comes with the package: the guide beside the examples it links to, and the
+# reference when ./dev docs has built it (./dev test builds it before the tests).
+foreach(f docs/guide.md examples/CMakeLists.txt examples/load_blit.cpp examples/flat_c.c)
+  if(NOT EXISTS ${prefix}/share/doc/Orvane/${f})
+    message(FATAL_ERROR "the install lacks share/doc/Orvane/${f}")
+  endif()
+endforeach()
+if(EXISTS ${BUILD_DIR}/../docs/html/index.html AND NOT EXISTS ${prefix}/share/doc/Orvane/reference/index.html)
+  message(FATAL_ERROR "the reference was built but not installed in share/doc/Orvane/reference")
+endif()
 
 set(launcher)
 if(LAUNCHER)

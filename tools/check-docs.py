@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Reads Doxygen's warnings of the reference build and fails on an undocumented exported entry.
+
+An exported entry is a function (flat or member) or an exported data item (a virtual table or
+the system colour cache) declared in a public header; record fields, enumerators and macros are
+not entries of the DLL and are left to the headers' own judgement. The headers named in
+COMPLETE must have none; for the others the count still to write is printed, so that the list
+only grows.
+"""
+import collections
+import re
+import sys
+
+# Headers whose every exported entry is documented: a new undocumented one fails the check.
+COMPLETE = {
+    "compression.h", "config.h", "dib.h", "masks.h", "memory.h", "rotation.h", "stretch.h",
+    "types.h", "wide.h",
+}
+
+pattern = re.compile(r"/include/orvane/([\w.]+):(\d+): warning: Member (.*) \((function|variable)\) of (?:file|class) ")
+
+def main(log):
+    missing = collections.defaultdict(list)
+    with open(log, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = pattern.search(line)
+            if not m:
+                continue
+            header, number, name, kind = m.groups()
+            # Class fields are not exported; exported data are the virtual tables and the cache.
+            if kind == "variable" and not re.match(r"(_vtbl_|SystemColour)", name):
+                continue
+            missing[header].append(f"include/orvane/{header}:{number}: {name}")
+    failed = False
+    for header in sorted(missing):
+        entries = missing[header]
+        if header in COMPLETE:
+            failed = True
+            print(f"undocumented exported entries in {header}:")
+            for e in entries:
+                print("  " + e)
+        else:
+            print(f"{header}: {len(entries)} exported entries still to document")
+    done = sorted(h for h in COMPLETE if h not in missing)
+    print(f"fully documented: {', '.join(done)}")
+    return 1 if failed else 0
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
