@@ -6,6 +6,20 @@
 // Writing:  SelectFilterByID / SelectFilterAt -> SaveImageFileW, or BeginSaveFileW /
 //           BeginSaveStream -> WriteFrameData ... -> FinishSave -> Close.
 // Status results are 0 or one of the FILTER_ERR_ values of orvane/types.h.
+//
+// Ownership: the manager (CImageFilterMgr, orvane/filter_manager.h) owns the loaded plug-ins and
+// must outlive every context and call that uses it. A context owns the streams it opened by name
+// and the filter object; streams you pass in stay yours. The flat functions return 1 on success
+// and 0 on failure (no filter loaded, no file, no filter that recognises it, a folder that does
+// not exist).
+//
+// Example:
+//   CImageFilterMgr filters;
+//   filters.LoadImageFilters("C:\\app\\plugins", 0);       // the .ift files of the package
+//   cSurfaceObject picture;
+//   int id = 0;
+//   if (LoadImageFile(&filters, "title.png", &picture, &id, 0) == 1 && id == FILTER_ID_PNG)
+//       SaveSurface(&filters, "title.bmp", &picture, 0);   // 0: the BMP writer
 #pragma once
 
 #include "orvane/filter_impl.h"

@@ -1,5 +1,32 @@
 // Surfaces: the implementation interface shared with display drivers, the surface object that
 // callers hold, and the prototype registry.
+//
+// What it is for: every picture the library draws on or from is a surface, in one of five pixel
+// formats (8 bits with a palette, 15, 16, 24, 32), with an optional alpha plane.
+//
+// Objects and ownership: a cSurfaceObject (16 bytes, on your stack or in your objects) points to
+// a cSurfaceImplementation that owns the pixels; the object frees it when destroyed, re-created
+// or emptied (ReleaseImplementation). Prototypes belong to the library: GetSurfacePrototype
+// gives a pointer to one, which you pass to Create and never free. The type argument: 0
+// (SURFACE_KIND_MEMORY) a memory surface, 2 (SURFACE_TYPE_DC) a DIB with a device context, any
+// other value (SURFACE_TYPE_MEMORY = 1 included) a DIB section. Memory surfaces have no device
+// context: the GDI shapes, text and gradients fail on them with status SURFACE_ERR_NO_DC, while
+// fills, lines, flood fill, the extended shapes with flat or mosaic fills and all blits work.
+//
+// Results: BOOL members return 1 on success and 0 on failure; Create and CopyFrom return the new
+// implementation or null. A failure may leave a SURFACE_ERR_* value in the object's status word.
+// Rectangles: Fill*, Blit, clip rectangles and MoveRect take x, y, width, height; the shapes
+// (DrawRect, DrawEllipse, the *Ex forms) take corners x1, y1, x2, y2 with right and bottom
+// exclusive. Coordinates are logical (offset by the object's origin) unless a comment says
+// otherwise.
+//
+// Example:
+//   cSurfaceObject* memory = nullptr;
+//   cSurfaceObject::GetSurfacePrototype(&memory, 32, SURFACE_KIND_MEMORY, 0);
+//   cSurfaceObject canvas;
+//   canvas.Create(64, 64, memory);
+//   canvas.FillRect(0, 0, 64, 64, ORV_RGB(255, 255, 255));
+//   sprite.Blit(&canvas, 10, 10, BLIT_TRANSPARENT, INK_SEMITRANSPARENT, 32, 0);  // 1/4 transparent
 #pragma once
 
 #include "orvane/palette.h"
