@@ -3,19 +3,16 @@
 
 An exported entry is a function (flat or member) or an exported data item (a virtual table or
 the system colour cache) declared in a public header; record fields, enumerators and macros are
-not entries of the DLL and are left to the headers' own judgement. The headers named in
-COMPLETE must have none; for the others the count still to write is printed, so that the list
-only grows.
+not entries of the DLL and are left to the headers' own judgement. Every public header must
+have none, except those in TO_DO, for which the count still to write is printed.
 """
 import collections
 import re
 import sys
 
-# Headers whose every exported entry is documented: a new undocumented one fails the check.
-COMPLETE = {
-    "compression.h", "config.h", "dib.h", "masks.h", "memory.h", "rotation.h", "stretch.h",
-    "types.h", "wide.h",
-}
+# Headers whose comments are still being written: their undocumented exported entries are
+# counted, not failed. Every other public header, new ones included, must document each entry.
+TO_DO = {"streams.h", "surface.h"}
 
 pattern = re.compile(r"/include/orvane/([\w.]+):(\d+): warning: Member (.*) \((function|variable)\) of (?:file|class) ")
 
@@ -34,15 +31,14 @@ def main(log):
     failed = False
     for header in sorted(missing):
         entries = missing[header]
-        if header in COMPLETE:
+        if header not in TO_DO:
             failed = True
             print(f"undocumented exported entries in {header}:")
             for e in entries:
                 print("  " + e)
         else:
             print(f"{header}: {len(entries)} exported entries still to document")
-    done = sorted(h for h in COMPLETE if h not in missing)
-    print(f"fully documented: {', '.join(done)}")
+    print(f"still to document: {', '.join(sorted(TO_DO))}; every other public header is complete")
     return 1 if failed else 0
 
 if __name__ == "__main__":
