@@ -65,8 +65,8 @@ int main() {
             plane[y * picture.GetAlphaRowStep() + x] = Alpha(x, y);
         }
 
-    // BMP: SaveBMP writes 24 bits from a 32-bit surface (DIB_EXPORT_ALPHA would keep the alpha
-    // in the fourth byte). PNG: SaveSurface through the filter named by its ID (0 is the BMP
+    // BMP: SaveBMP writes a 32-bit file whose fourth bytes are 0 (DIB_EXPORT_ALPHA would put the
+    // alpha there); the BMP plug-in reads it back as an opaque 24-bit image. PNG: SaveSurface through the filter named by its ID (0 is the BMP
     // plug-in); a 32-bit surface with an alpha plane is written with it. Both return 1 on success.
     int bmp = picture.SaveBMP("saved.bmp", 0);
     int png = SaveSurface(&filters, "saved.png", &picture, FILTER_ID_PNG);

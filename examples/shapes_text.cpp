@@ -28,7 +28,7 @@ OrvColour At(cSurfaceObject* s, int x, int y) {
 }  // namespace
 
 int main() {
-    // Shapes drawn through GDI (DrawRect, DrawEllipse, DrawPolygon, text, gradients) need a
+    // What draws through GDI (DrawEllipse, DrawPolygon, thick lines, text, gradients) needs a
     // device context: a DIB section has one, a memory surface does not.
     cSurfaceObject* dibPrototype = nullptr;
     cSurfaceObject::GetSurfacePrototype(&dibPrototype, 32, SURFACE_TYPE_DIBSECTION, 0);
@@ -79,7 +79,9 @@ int main() {
     BOOL drawn = memory.DrawEllipse(0, 0, 40, 20, kGreen, 0, kGreen, TRUE);
     printf("DrawEllipse on a memory surface: %d, status %08x\n", drawn, (unsigned)memory.status);
     Check(!drawn && memory.status == SURFACE_ERR_NO_DC, "memory surfaces have no device context");
-    // ...while the extended shapes, which paint a fill object, work on it.
+    // ...while what the library draws itself works on it: rectangles, and the extended shapes,
+    // which paint a fill object.
+    Check(memory.DrawRect(30, 14, 40, 20, kRed, 0, kRed, TRUE) && At(&memory, 35, 17) == kRed, "DrawRect on memory");
     CFillFlat green(kGreen);
     Check(memory.DrawEllipseEx(0, 0, 40, 20, &green, 0, nullptr, 0, 0, INK_NONE, 0, TRUE), "DrawEllipseEx");
     Check(At(&memory, 20, 10) == kGreen && At(&memory, 0, 0) == kWhite, "extended ellipse pixels");

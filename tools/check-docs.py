@@ -12,9 +12,10 @@ import sys
 
 # Headers whose comments are still being written: their undocumented exported entries are
 # counted, not failed. Every other public header, new ones included, must document each entry.
-TO_DO = {"streams.h", "surface.h"}
+# An entry "header:Class" exempts one class of a header.
+TO_DO = {"streams.h", "surface.h:cSurfaceImplementation"}
 
-pattern = re.compile(r"/include/orvane/([\w.]+):(\d+): warning: Member (.*) \((function|variable)\) of (?:file|class) ")
+pattern = re.compile(r"/include/orvane/([\w.]+):(\d+): warning: Member (.*) \((function|variable)\) of (?:file|class|struct) (\w+)")
 
 def main(log):
     missing = collections.defaultdict(list)
@@ -23,11 +24,12 @@ def main(log):
             m = pattern.search(line)
             if not m:
                 continue
-            header, number, name, kind = m.groups()
+            header, number, name, kind, owner = m.groups()
             # Class fields are not exported; exported data are the virtual tables and the cache.
             if kind == "variable" and not re.match(r"(_vtbl_|SystemColour)", name):
                 continue
-            missing[header].append(f"include/orvane/{header}:{number}: {name}")
+            key = f"{header}:{owner}" if f"{header}:{owner}" in TO_DO else header
+            missing[key].append(f"include/orvane/{header}:{number}: {name}")
     failed = False
     for header in sorted(missing):
         entries = missing[header]

@@ -14,14 +14,14 @@ class cSurfaceObject;
 class CFillData {
 public:
     CFillData();
-// Copies the other fill's state.
+    // Copies the other fill's state.
     CFillData(const CFillData& other);
     ~CFillData();
-// Takes the other fill's state; returns this fill.
+    // Takes the other fill's state; returns this fill.
     CFillData& operator=(const CFillData& other);
 
-// Slot 0 of the virtual table: destroys the object and, with flags bit 0, frees its memory
-// (as `delete`); returns the object's address.
+    // Slot 0 of the virtual table: destroys the object and, with flags bit 0, frees its memory
+    // (as `delete`); returns the object's address.
     virtual CFillData* DeletingDestructor(unsigned flags);
     // Moves the pattern's anchor; returns (y << 16) + (x AND 0xFFFF), or 0 for fills without one.
     virtual uint32_t SetOffset(int x, int y);
@@ -38,14 +38,14 @@ public:
 
     // A colour of 0 is stored as 8 (red 8), so that the fill never hides as black.
     explicit CFillFlat(OrvColour colour);
-// Copies the colour.
+    // Copies the colour.
     CFillFlat(const CFillFlat& other);
     ~CFillFlat();
-// Takes the other fill's colour; returns this fill.
+    // Takes the other fill's colour; returns this fill.
     CFillFlat& operator=(const CFillFlat& other);
 
-// Slot 0 of the virtual table: destroys the object and, with flags bit 0, frees its memory
-// (as `delete`); returns the object's address.
+    // Slot 0 of the virtual table: destroys the object and, with flags bit 0, frees its memory
+    // (as `delete`); returns the object's address.
     CFillData* DeletingDestructor(unsigned flags) override;
     BOOL Fill(cSurfaceObject* surface, int left, int top, int right, int bottom, BOOL flag) override;
 };
@@ -62,14 +62,14 @@ public:
 
     // Colours of 0 are stored as 8 (red 8).
     CFillDir(OrvColour colour1, OrvColour colour2, int vertical, int offsetX, int offsetY);
-// Copies colours, direction and offset.
+    // Copies colours, direction and offset.
     CFillDir(const CFillDir& other);
     ~CFillDir();
-// Takes the other gradient's colours, direction and offset; returns this fill.
+    // Takes the other gradient's colours, direction and offset; returns this fill.
     CFillDir& operator=(const CFillDir& other);
 
-// Slot 0 of the virtual table: destroys the object and, with flags bit 0, frees its memory
-// (as `delete`); returns the object's address.
+    // Slot 0 of the virtual table: destroys the object and, with flags bit 0, frees its memory
+    // (as `delete`); returns the object's address.
     CFillData* DeletingDestructor(unsigned flags) override;
     uint32_t SetOffset(int x, int y) override;
     BOOL FillSurface(cSurfaceObject* surface, int width, int height, BOOL flag) override;
@@ -84,16 +84,16 @@ public:
     int32_t offsetX;
     int32_t offsetY;
 
-// Tiles `tile` (not owned) with the pattern moved by (offsetX, offsetY) pixels.
+    // Tiles `tile` (not owned) with the pattern moved by (offsetX, offsetY) pixels.
     CFillMosaic(cSurfaceObject* tile, int offsetX, int offsetY);
-// Shares the other fill's tile and copies its offset.
+    // Shares the other fill's tile and copies its offset.
     CFillMosaic(const CFillMosaic& other);
     ~CFillMosaic();
-// Takes the other fill's tile and offset; returns this fill.
+    // Takes the other fill's tile and offset; returns this fill.
     CFillMosaic& operator=(const CFillMosaic& other);
 
-// Slot 0 of the virtual table: destroys the object and, with flags bit 0, frees its memory
-// (as `delete`); returns the object's address.
+    // Slot 0 of the virtual table: destroys the object and, with flags bit 0, frees its memory
+    // (as `delete`); returns the object's address.
     CFillData* DeletingDestructor(unsigned flags) override;
     uint32_t SetOffset(int x, int y) override;
     BOOL Fill(cSurfaceObject* surface, int left, int top, int right, int bottom, BOOL flag) override;

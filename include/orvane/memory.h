@@ -66,23 +66,23 @@ public:
 
     // Insertions return the new handle, or 0 when the array cannot grow.
     int ListAddHead(void* value);
-// Appends value at the tail; its handle, or 0 when the array cannot grow.
+    // Appends value at the tail; its handle, or 0 when the array cannot grow.
     int ListAddTail(void* value);
     // Handle 0 inserts at the head; a handle not in use appends at the tail.
     int ListInsertAfter(int handle, void* value);
     // A handle not in use (0 included) inserts nothing and returns 0.
     int ListInsertBefore(int handle, void* value);
-// Unlinks the element and returns it to the free chain; a handle not in use is ignored.
+    // Unlinks the element and returns it to the free chain; a handle not in use is ignored.
     void ListRemoveAt(int handle);
-// The handle of the first element, from the head, that holds value; 0 when none does.
+    // The handle of the first element, from the head, that holds value; 0 when none does.
     int ListFind(void* value);
-// The value of the element; null for a handle not in use.
+    // The value of the element; null for a handle not in use.
     void* ListGetAt(int handle);
-// Replaces the value of the element; a handle not in use is ignored.
+    // Replaces the value of the element; a handle not in use is ignored.
     void ListSetAt(int handle, void* value);
     // Returns the value named by *handle and moves *handle to the next (previous) element.
     void* ListGetNext(int* handle);
-// As ListGetNext, walking from the tail towards the head.
+    // As ListGetNext, walking from the tail towards the head.
     void* ListGetPrev(int* handle);
     // Relinks the element at the head (after = 0) or right after the element `after`.
     void ListMove(int handle, int after);

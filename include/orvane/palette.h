@@ -21,6 +21,7 @@ struct LogPalette256 {
     WORD palNumEntries;
     PALETTEENTRY palPalEntry[256];
 #ifdef __cplusplus
+    // The record as the LOGPALETTE that GDI and the palette calls take.
     const LOGPALETTE* AsLogPalette() const { return reinterpret_cast<const LOGPALETTE*>(this); }
 #endif
 };
