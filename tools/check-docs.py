@@ -13,7 +13,7 @@ import sys
 # Headers whose comments are still being written: their undocumented exported entries are
 # counted, not failed. Every other public header, new ones included, must document each entry.
 # An entry "header:Class" exempts one class of a header.
-TO_DO = {"streams.h", "surface.h:cSurfaceImplementation"}
+TO_DO = set()
 
 pattern = re.compile(r"/include/orvane/([\w.]+):(\d+): warning: Member (.*) \((function|variable)\) of (?:file|class|struct) (\w+)")
 
@@ -40,7 +40,10 @@ def main(log):
                 print("  " + e)
         else:
             print(f"{header}: {len(entries)} exported entries still to document")
-    print(f"still to document: {', '.join(sorted(TO_DO))}; every other public header is complete")
+    if TO_DO:
+        print(f"still to document: {', '.join(sorted(TO_DO))}")
+    if not failed:
+        print("every exported entry of the public headers is documented")
     return 1 if failed else 0
 
 if __name__ == "__main__":

@@ -150,152 +150,279 @@ typedef int(ORVANE_CDECL* DisplayModeCallback)(int width, int height, int depth,
 // destructor with flags, bit 0 = free the memory.
 class cSurfaceImplementation : public PixelInfo {
 public:
+    // An implementation with no pixels (8-bit routines, the processor's feature flags).
     cSurfaceImplementation();
+    // Shares the other's pixels (not copied) with a palette reference of its own; never owns the
+    // alpha plane.
     cSurfaceImplementation(const cSurfaceImplementation& other);
+    // Takes the other's fields as the copy constructor does, freeing an alpha plane it owned that
+    // the other does not share.
     cSurfaceImplementation& operator=(const cSurfaceImplementation& other);
+    // Releases the palette reference and an owned alpha plane; derived classes free the pixels.
     ~cSurfaceImplementation();
 
+    // Slot 0: runs the destructor and, with flags bit 0, frees the memory. Returns the object.
     virtual cSurfaceImplementation* DeletingDestructor(unsigned flags);
+    // Destroys and frees the implementation (slot 0 with flags 1).
     virtual void Release();
+    // A new implementation of the same kind and format, width x height (pixels not cleared); null
+    // when memory is short.
     virtual cSurfaceImplementation* CreateSimilar(int width, int height) = 0;
+    // Display-driver slot; the base answers 0.
     virtual int DriverReserved1();
+    // Display-driver slot; the base answers 0.
     virtual int DriverReserved2();
+    // Calls callback(width, height, depth, user) for each display mode; the base offers none.
     virtual void EnumDisplayModes(DisplayModeCallback callback, void* user);
+    // Switches the screen mode for the window; the base refuses (0).
     virtual BOOL SetDisplayMode(HWND window, int width, int height, int depth);
+    // Restores the screen mode; the base does nothing.
     virtual void RestoreDisplayMode(HWND window);
+    // Takes a driver's display state from another implementation of its kind; the base does nothing.
     virtual void CopyDisplayState(cSurfaceImplementation* other);
+    // Display-driver slot; the base answers 0.
     virtual int DriverReserved3();
+    // Display-driver slot; the base answers -1.
     virtual int DriverReserved4();
+    // Display-driver slot; the base answers 0.
     virtual int DriverReserved5(int value);
+    // Changes the size in place; the base refuses (0).
     virtual BOOL Resize(int width, int height);
+    // Sets the depth, format index, pixel size and routine table (pixels are not converted).
     virtual void SetFormat(int depth);
+    // Prepares a prototype of that depth (8 bits: with the default palette); 0 when it cannot.
     virtual BOOL InitPrototype(int depth);
+    // The SURFACE_TYPE_* of the implementation; the base is SURFACE_TYPE_MEMORY.
     virtual int GetType();
+    // Display-driver slot; the base answers 0.
     virtual int DriverReserved6(int value);
+    // The origin of implementations that carry it in their device context; the base ignores it.
     virtual void SetOrigin(int x, int y);
+    // That origin, packed; the base answers 0.
     virtual uint32_t GetOrigin();
+    // 1 when the device context carries the origin (the caller's coordinates are then logical).
     virtual BOOL UsesDeviceOrigin();
+    // Makes the pixels addressable (firstRow valid); 1, or 0 when there are none. Pair with Unlock.
     virtual BOOL Lock();
+    // Ends a Lock.
     virtual void Unlock();
+    // 1 when the pixels can only be reached through a device context (no rows to write).
     virtual BOOL IsDeviceOnly();
+    // A device context on the pixels, lent until ReleaseDC; the base has none (null).
     virtual HDC GetDC();
+    // Gives back a context from GetDC.
     virtual void ReleaseDC(HDC dc);
+    // The clip rectangle in pixels (pointers may be null).
     virtual void GetClipRect(int* x, int* y, int* width, int* height);
+    // Sets the clip rectangle in pixels, cut to the surface (outside: empty).
     virtual void SetClipRect(int x, int y, int width, int height);
+    // The clip rectangle becomes the whole surface.
     virtual void ResetClipRect();
+    // Stores a raw pixel value at (x, y) in pixels; outside the surface nothing happens.
     virtual void SetPixelIndex(int x, int y, uint32_t value);
+    // Stores a colour at (x, y) in pixels; outside the surface nothing happens.
     virtual void SetPixel(int x, int y, OrvColour colour);
+    // The raw value at (x, y) in pixels; 1, or 0 outside.
     virtual BOOL GetPixelValue(int x, int y, uint32_t* value);
+    // The colour at (x, y) in pixels; 1, or 0 outside.
     virtual BOOL GetPixel(int x, int y, OrvColour* colour);
+    // Copies a block of a device context to (x, y); the base refuses (0).
     virtual BOOL BlitFromDC(int x, int y, HDC source, int sourceX, int sourceY, int width, int height, int unused1,
                             int unused2, int unused3);
+    // cSurfaceObject::Blit in pixel coordinates of both implementations.
     virtual BOOL Blit(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY, int width,
                       int height, int mode, uint32_t effect, uint32_t param, uint32_t flags);
+    // Hands a fractional blit to the destination's BlitExDriver; 0 for a null destination.
     virtual BOOL BlitEx(cSurfaceImplementation* destination, float destX, float destY, int a3, int a4, int a5, int a6,
                         int a7, int a8, int a9, int a10, int a11, int a12, int a13, int a14);
+    // Moves a block inside the surface (pixels); 0 when either block leaves it or it is compressed.
     virtual BOOL MoveRect(int destX, int destY, int srcX, int srcY, int width, int height);
+    // cSurfaceObject::BlitMix in pixel coordinates.
     virtual BOOL BlitMix(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY, int width,
                          int height, int mode, BlitMixFunction function, uint32_t user);
+    // cSurfaceObject::BlitCallback in pixel coordinates, with the margins the kernel reaches.
     virtual BOOL BlitCallback(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY, int width,
                               int height, int kernelWidth, int kernelHeight, int centreX, int centreY, int marginX,
                               int marginY, BlitNeighbourhoodFunction function, uint32_t user);
+    // Stretches a block of a device context onto the surface; the base refuses (0).
     virtual BOOL StretchFromDC(int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                                int sourceWidth, int sourceHeight, int unused1, int unused2, int unused3);
+    // cSurfaceObject::Stretch in pixel coordinates (flags: STRETCH_*).
     virtual BOOL Stretch(cSurfaceImplementation* destination, int destX, int destY, int destWidth, int destHeight,
                          int srcX, int srcY, int srcWidth, int srcHeight, int mode, uint32_t effect, uint32_t param,
                          uint32_t flags);
+    // Mirrors the block (pixels) left to right in place.
     virtual BOOL FlipHorizontal(int x, int y, int width, int height);
+    // Mirrors the block (pixels) top to bottom in place.
     virtual BOOL FlipVertical(int x, int y, int width, int height);
+    // cSurfaceObject::GetContentBounds.
     virtual BOOL GetContentBounds(RECT* bounds);
+    // A driver's four-corner gradient; the base answers 0.
     virtual int FillGradientDriver(int x, int y, int width, int height, const OrvColour* corners, uint32_t value);
+    // Fills a block (pixels, clipped) with a raw value.
     virtual BOOL FillRectIndex(int x, int y, int width, int height, uint32_t value);
+    // Fills a block (pixels, clipped) with a colour.
     virtual BOOL FillRect(int x, int y, int width, int height, OrvColour colour);
+    // Turns the surface by angle degrees into destination (see cSurfaceObject::RotateInto).
     virtual BOOL Rotate(cSurfaceImplementation* destination, float angle, BOOL smooth, OrvColour fillColour,
                         BOOL keepTransparent);
+    // cSurfaceObject::Rotate90.
     virtual BOOL Rotate90(cSurfaceImplementation* destination, BOOL clockwise);
     // Text through GDI on the implementation's device context (coordinates of that context).
     virtual int TextOutW(const OrvChar16* text, int length, int x, int y, UINT alignment, const RECT* clip,
                          OrvColour colour, HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags);
+    // TextOutW with ANSI text.
     virtual int TextOutA(const char* text, int length, int x, int y, UINT alignment, const RECT* clip, OrvColour colour,
                          HFONT font, int ignored, uint32_t effect, uint32_t param, uint32_t flags);
+    // cSurfaceObject::DrawTextW.
     virtual int DrawTextW(const OrvChar16* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font,
                           int ignored, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
                           int tabLength);
+    // cSurfaceObject::DrawTextA.
     virtual int DrawTextA(const char* text, int length, RECT* rectangle, UINT format, OrvColour colour, HFONT font,
                           int ignored, uint32_t effect, uint32_t param, uint32_t flags, int leftMargin, int rightMargin,
                           int tabLength);
+    // 1 when no pixel shows.
     virtual BOOL IsFullyTransparent();
+    // 1 when every pixel shows (no transparent colour, alpha 255).
     virtual BOOL IsFullyOpaque();
+    // cSurfaceObject::ReplaceColour.
     virtual BOOL ReplaceColour(OrvColour newColour, OrvColour oldColour);
+    // Moves 8-bit pixels that index palette to the nearest entries of the surface's own palette.
     virtual void RemapFromPalette(PaletteObject* palette);
+    // Replaces every 8-bit pixel p by table[p].
     virtual void TranslatePixels(const uint8_t* table);
+    // cSurfaceObject::SetPalette.
     virtual BOOL SetPalette(PaletteObject* palette, BOOL remap);
+    // cSurfaceObject::SetLogPalette.
     virtual BOOL SetLogPalette(const LOGPALETTE* description, BOOL remap);
+    // SetPalette with the other's palette.
     virtual BOOL SetPaletteFrom(cSurfaceImplementation* other, BOOL remap);
+    // Copies palette entries; the number copied.
     virtual int GetPaletteEntries(PALETTEENTRY* destination, int first, int count);
+    // The palette (owned by the implementation); null above 8 bits.
     virtual PaletteObject* GetPalette();
+    // The palette as a LOGPALETTE with room for 256 entries; the entry count, 0 without one.
     virtual int GetLogPalette(LOGPALETTE* destination);
+    // The nearest palette index of the colour.
     virtual int GetNearestIndex(OrvColour colour);
+    // The colour of a palette entry.
     virtual OrvColour GetPaletteColour(int index);
+    // The index of the palette's black.
     virtual int GetBlackIndex();
+    // The window the surface is shown in; the base accepts (1).
     virtual BOOL SetWindow(HWND window);
+    // 1 for run-length compressed bank images, which have no pixel rows.
     virtual BOOL IsCompressed();
+    // Reads the pixels from an open file in the implementation's own layout; the base refuses.
     virtual BOOL ReadPixels(HANDLE file);
+    // Writes the pixels to an open file in that layout; the base refuses.
     virtual BOOL WritePixels(HANDLE file);
+    // Sets the transparent colour and its stored value.
     virtual void SetTransparentColour(OrvColour colour);
+    // The transparent colour.
     virtual OrvColour GetTransparentColour();
+    // The transparent colour as a stored value.
     virtual uint32_t GetTransparentPixel();
+    // Turns transparency off (or on again) where the implementation supports it; the base ignores it.
     virtual void SetTransparencyOff(BOOL off);
+    // cSurfaceObject::BuildCollisionMask.
     virtual BOOL BuildCollisionMask(CollisionMask* mask, uint32_t options);
+    // Told when it becomes a window's display surface; the base does nothing.
     virtual void OnBecomeDisplay();
+    // Display-driver slot; the base answers 0.
     virtual int DriverReserved7(int a1, int a2);
+    // Display-driver slot; the base answers 0.
     virtual int DriverReserved8();
+    // Display-driver slot; the base answers 0.
     virtual int DriverReserved9();
+    // Display-driver slot; the base answers 0.
     virtual int DriverReserved10();
+    // Display-driver slot; the base does nothing.
     virtual void DriverReserved11();
+    // Display-driver slot; the base does nothing.
     virtual void DriverReserved12();
+    // Display-driver slot; the base does nothing.
     virtual void DriverReserved13();
+    // Display-driver slot; the base does nothing.
     virtual void DriverReserved14();
+    // The instance shared by all surfaces of a driver's kind; the base is itself.
     virtual cSurfaceImplementation* GetSharedInstance();
+    // Display-driver slot; the base does nothing.
     virtual void DriverReserved15(int value);
+    // Display-driver slot; the base does nothing.
     virtual void DriverReserved16(float value);
+    // 1 when DrawLineDriver draws lines; the base 0.
     virtual BOOL SupportsLines();
+    // A driver's line; the base refuses (0).
     virtual BOOL DrawLineDriver(int x1, int y1, int x2, int y2, int thickness, OrvColour colour);
+    // 1 when blits onto this implementation go to BlitDriver; the base 0.
     virtual BOOL SupportsBlitDriver();
+    // A driver's blit: the source implementation, then Blit's arguments; the base refuses.
     virtual BOOL BlitDriver(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11);
+    // 1 when stretches onto this implementation go to StretchDriver; the base 0.
     virtual BOOL SupportsStretchDriver();
+    // A driver's stretch: the source, then Stretch's arguments; the base refuses.
     virtual BOOL StretchDriver(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10,
                                int a11, int a12, int a13);
+    // A driver's fractional blit: the source, the position as float bits, then BlitEx's arguments;
+    // the base refuses.
     virtual BOOL BlitExDriver(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10,
                               int a11, int a12, int a13, int a14, int a15);
+    // Copies another implementation in whole (copy-target and image kinds); the base refuses.
     virtual BOOL CopyFromDriver(cSurfaceImplementation* other);
+    // Takes an effect object (setting its handle); the base ignores it.
     virtual void AttachEffect(CEffectEx* effect);
+    // Lets go of an effect object; the base does nothing.
     virtual void DetachEffect(CEffectEx* effect);
+    // Gives an attached effect this surface as a texture; the base answers 0.
     virtual int SetEffectSurface(CEffectEx* effect, int value1, int value2);
+    // Told when a parameter of an attached effect changed; the base does nothing.
     virtual void EffectParameterChanged(CEffectEx* effect, int parameter);
+    // Told when the window's display surface changed; the base does nothing.
     virtual void OnDisplaySurfaceChanged(int value, cSurfaceObject* surface, cSurfaceObject* previous);
+    // Told when a surface object holding it is destroyed; the base does nothing.
     virtual void OnObjectDestroyed(int value, cSurfaceObject* surface, int value2);
 
     // Non-virtual operations.
+    // Takes the prototype's format (depth, routines, palette, transparency) for width x height
+    // pixels with rows pitch bytes apart; the pixels are the caller's to attach. 1, or 0 on failure.
     BOOL InitFromPrototype(const cSurfaceImplementation* prototype, int width, int height, int pitch);
+    // cSurfaceObject::CreateAlphaChannel.
     uint8_t* CreateAlphaBuffer();
+    // cSurfaceObject::AttachAlphaChannel.
     void AttachAlphaBuffer(uint8_t* buffer, int rowStep);
+    // Frees an owned alpha plane, or lets go of an attached one.
     void FreeAlphaBuffer();
+    // cSurfaceObject::DetachAlphaChannel.
     uint8_t* DetachAlphaBuffer(int* rowStep);
+    // Width, height and depth into the pointers that are not null; returns 1.
     BOOL GetInfo(int* width, int* height, int* depth);
+    // cSurfaceObject::GetPixelFast.
     OrvColour GetPixelFast(int x, int y);
+    // cSurfaceObject::GetPixelIndexFast.
     int GetPixelIndexFast(int x, int y);
+    // cSurfaceObject::SetPixelFast.
     void SetPixelFast(int x, int y, OrvColour colour);
+    // cSurfaceObject::SetPixelIndexFast.
     void SetPixelIndexFast(int x, int y, uint32_t value);
+    // The colours of a block (pixels) into out, row by row; positions outside the clip rectangle
+    // repeat its nearest edge pixel.
     void ReadColoursClamped(int x, int y, int width, int height, OrvColour* out);
+    // The colours of a block (pixels) into out, row by row; positions outside the clip rectangle
+    // read as the transparent colour.
     void ReadColoursPadded(int x, int y, int width, int height, OrvColour* out);
+    // cSurfaceObject::TestOverlap in pixels.
     BOOL TestOverlap(cSurfaceImplementation* other, int otherX, int otherY, int x, int y, int width, int height);
+    // cSurfaceObject::SetAlphaChannel.
     int SetAlphaChannel(const uint8_t* source, int sourceRowStep);
     // The blit between different depths (the blit argument group, ink in the effect word).
     BOOL BlitConvert(cSurfaceImplementation* destination, int destX, int destY, int srcX, int srcY, int width,
                      int height, int mode, uint32_t effect, uint32_t param, uint32_t flags);
 
+    // The pixel-info block the routines take.
     PixelInfo* Info() { return this; }
+    // The same, read-only.
     const PixelInfo* Info() const { return this; }
 };
 
