@@ -1,4 +1,27 @@
 // Bank items that callers and image surfaces read in place.
+//
+// What it is for: an application context (orvane/window.h) keeps its images and fonts in banks,
+// stored once and named by handles 1, 2, ...; sprites and collision tests name images by handle.
+//
+// Ownership: the bank owns every item; AddImage and AddFont give a reference, AddRef* adds one and
+// Release* drops one, and the last release frees the item with its masks and driver copy.
+// DestroyAppContext frees everything. Pointers the bank hands out (BankGetItem, GetImageMask,
+// GetImageDriverCopy) stay the bank's and live as long as the item.
+//
+// Watch out: images are stored in the application's format, which starts at 8 bits: call
+// SetDisplayFormat(app, ORV_CODE_32BIT) (or 24, 16, 15) before storing true-colour images.
+// AddImage's pixels are rows from the top; at 32 bits blue, green, red, unused; the alpha plane
+// (ADDIMAGE_ALPHA) follows with rows padded to 4 bytes.
+//
+// Results: handles (0 on failure), 1/0, or reference counts, as each entry says. No status word.
+//
+// Example:
+//   AppContext* app = CreateAppContext(GetModuleHandleA(NULL), NULL);
+//   SetDisplayFormat(app, ORV_CODE_32BIT);
+//   int ball = AddImage(app, 16, 16, 8, 8, 0, 0, 0, ORV_CODE_32BIT | ADDIMAGE_ALPHA, pixels, NULL);
+//   const CollisionMask* mask = GetImageMask(app, ball, 0);
+//   ...
+//   DestroyAppContext(app);
 #pragma once
 
 #include "orvane/dib.h"

@@ -1,6 +1,14 @@
 // Fill objects: what the extended shapes and FillRectWith paint with (a flat colour, a
 // directional gradient or a tiled image), and the argument record of DrawPolygonEx.
 //
+// Ownership: fill objects are yours (on the stack is fine); the shapes only read them. A mosaic's
+// tile must outlive the fill. Gradients (CFillDir) need a device context; flat and mosaic fills
+// work on every surface, memory ones included.
+//
+// Example:
+//   CFillFlat green(ORV_RGB(0, 160, 0));
+//   memory.DrawEllipseEx(0, 0, 40, 20, &green, 0, NULL, 0, 0, INK_NONE, 0, TRUE);
+//
 // The virtual-table order is shared with callers' code that derives from these classes: never
 // reorder, insert or remove an operation. There is no C++ virtual destructor; slot 0 is the
 // deleting destructor that takes flags (bit 0: free the memory).

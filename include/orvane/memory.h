@@ -1,4 +1,12 @@
 // Allocation routines and the indexed list.
+//
+// Blocks from MemAlloc, MemAllocZeroed and MemRealloc come from the library's C heap and are freed
+// with MemFree, which also clears the caller's pointer. The results are 1 on success and 0 on
+// failure unless an entry says otherwise.
+//
+// Example:
+//   void* block = NULL;
+//   if (MemAlloc(1024, &block)) { ...; MemFree(&block); }
 #pragma once
 
 #include <stddef.h>

@@ -1,4 +1,15 @@
 // Palette objects, the nearest-colour search and the system colour cache.
+//
+// Ownership: palette objects are reference-counted and shared per thread: CreatePaletteObject of
+// an equal palette returns the existing one with one more reference. Whoever gets a palette from
+// a call that says "with a reference" releases it with ReleasePalette; surfaces and applications
+// hold their own references. Colours are OrvColour (ORV_RGB); at 8 bits they are matched to the
+// nearest entry, and ORV_PALETTE_INDEX(i) names an entry directly.
+//
+// Example:
+//   PaletteObject* palette = CreatePaletteObject(description);   // a LOGPALETTE
+//   surface.SetPalette(palette, TRUE);                            // the surface takes its own reference
+//   ReleasePalette(palette);
 #pragma once
 
 #include "orvane/types.h"

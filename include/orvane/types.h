@@ -1,4 +1,17 @@
 // Types and constants shared by every subsystem of the library.
+//
+// Colours: OrvColour holds red in bits 0-7, green 8-15, blue 16-23 (ORV_RGB, ORV_RED ...).
+// Status words: surfaces keep SURFACE_ERR_* in cSurfaceObject::status, streams return STREAM_*,
+// filter contexts FILTER_*. Most other calls return 1 or 0.
+//
+// Inks: the effect word of the blits, stretches, shapes and text holds an ink (INK_*) and the
+// parameter its argument. Watch out: INK_SEMITRANSPARENT's parameter is the transparency, 0
+// (opaque) to 128 (invisible), not an opacity; for an opacity 0..255 give INK_NONE |
+// EFFECT_ALPHAPARAM with the opacity in the parameter's top byte.
+//
+// Example:
+//   picture.Blit(&canvas, x, y, BLIT_TRANSPARENT, INK_SEMITRANSPARENT, 32, 0);   // 1/4 transparent
+//   picture.Blit(&canvas, x, y, BLIT_TRANSPARENT, INK_NONE | EFFECT_ALPHAPARAM, 192u << 24, 0);
 #pragma once
 
 #include "orvane/config.h"

@@ -1,4 +1,22 @@
 // Application and window contexts.
+//
+// What it is for: an application context (AppContext) holds a program's display format, its
+// palette, its image and font banks and its windows; a window context (WindowContext) holds a
+// window's work surface, background, sprite pool and the rectangles to present.
+//
+// Ownership: CreateAppContext's record is yours until DestroyAppContext, which destroys its windows
+// and banks too. A window context lives until DestroyWindowContext or its window's WM_DESTROY.
+// Surfaces from GetWindowSurface belong to the window.
+//
+// Watch out: an application starts in the 8-bit format: SetDisplayFormat before storing
+// true-colour images. CreateWindowContext returns the codes 0, 1 and 2 as pointers on failure:
+// check (uintptr_t)context > 2. Windows need an X server under Wine.
+//
+// Example:
+//   AppContext* app = CreateAppContext(GetModuleHandleA(NULL), NULL);
+//   SetDisplayFormat(app, ORV_CODE_32BIT);
+//   ...
+//   DestroyAppContext(app);
 #pragma once
 
 #include "orvane/memory.h"
