@@ -6,6 +6,9 @@
 #   lib/cmake/Orvane/                            the package: find_package(Orvane), and win32.cmake,
 #                                                the toolchain to configure callers with
 #   share/doc/Orvane/plugins/README.md           what the plug-ins read and write
+#   share/doc/Orvane/docs/guide.md               the guide
+#   share/doc/Orvane/examples/                   the examples it points to
+#   share/doc/Orvane/reference/                  the reference, when ./dev docs has built it
 include(CMakePackageConfigHelpers)
 
 # What is installed is optimised and stripped; the debug information moves to a file beside
@@ -35,6 +38,18 @@ orvane_stripped_copy(OrvaneDll .)
 install(FILES ${ORVANE_IMPORT_LIB} DESTINATION lib)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/ DESTINATION include FILES_MATCHING PATTERN "*.h")
 install(FILES ${CMAKE_SOURCE_DIR}/plugins/README.md DESTINATION share/doc/Orvane/plugins)
+# The guide beside the examples it links to (../examples from docs/).
+install(FILES ${CMAKE_SOURCE_DIR}/docs/guide.md DESTINATION share/doc/Orvane/docs)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION share/doc/Orvane/examples)
+# The reference is built by ./dev docs beside the builds (build/docs), not by this build: it is
+# installed when it is there.
+set(ORVANE_REFERENCE_DIR ${CMAKE_BINARY_DIR}/../docs/html CACHE PATH "The reference built by ./dev docs")
+install(CODE "
+  if(EXISTS \"${ORVANE_REFERENCE_DIR}/index.html\")
+    file(INSTALL \"${ORVANE_REFERENCE_DIR}/\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/Orvane/reference\")
+  else()
+    message(STATUS \"No reference at ${ORVANE_REFERENCE_DIR} (./dev docs builds it): not installed\")
+  endif()")
 
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/OrvaneConfig.cmake.in
   ${CMAKE_BINARY_DIR}/package/OrvaneConfig.cmake INSTALL_DESTINATION lib/cmake/Orvane)

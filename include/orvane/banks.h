@@ -1,4 +1,27 @@
 // Bank items that callers and image surfaces read in place.
+//
+// What it is for: an application context (orvane/window.h) keeps its images and fonts in banks,
+// stored once and named by handles 1, 2, ...; sprites and collision tests name images by handle.
+//
+// Ownership: the bank owns every item; AddImage and AddFont give a reference, AddRef* adds one and
+// Release* drops one, and the last release frees the item with its masks and driver copy.
+// DestroyAppContext frees everything. Pointers the bank hands out (BankGetItem, GetImageMask,
+// GetImageDriverCopy) stay the bank's and live as long as the item.
+//
+// Watch out: images are stored in the application's format, which starts at 8 bits: call
+// SetDisplayFormat(app, ORV_CODE_32BIT) (or 24, 16, 15) before storing true-colour images.
+// AddImage's pixels are rows from the top; at 32 bits blue, green, red, unused; the alpha plane
+// (ADDIMAGE_ALPHA) follows with rows padded to 4 bytes.
+//
+// Results: handles (0 on failure), 1/0, or reference counts, as each entry says. No status word.
+//
+// Example:
+//   AppContext* app = CreateAppContext(GetModuleHandleA(NULL), NULL);
+//   SetDisplayFormat(app, ORV_CODE_32BIT);
+//   int ball = AddImage(app, 16, 16, 8, 8, 0, 0, 0, ORV_CODE_32BIT | ADDIMAGE_ALPHA, pixels, NULL);
+//   const CollisionMask* mask = GetImageMask(app, ball, 0);
+//   ...
+//   DestroyAppContext(app);
 #pragma once
 
 #include "orvane/dib.h"
@@ -147,15 +170,30 @@ struct PackedFont {
 #define ADDIMAGE_COMPRESSED_FORM 0x4000
 
 ORVANE_EXTERN_C_BEGIN
+    // Stores an image of width x height (1..65535) in the application's image bank, converted to
+    // the application's format (SetDisplayFormat: it starts at 8 bits). flags: the source format
+    // code in the low four bits (0: the application's), ADDIMAGE_ALPHA when an alpha plane follows,
+    // ADDIMAGE_SHARE to share an equal image already stored, ADDIMAGE_COMPRESS, the ADDIMAGE_RLE_*
+    // encodings. pixels: rows from the top (not bottom-up), at 32 bits blue, green, red, unused;
+    // at 24 bits blue, green, red with rows of an even pixel count; at 8 bits indices into palette
+    // (null: the application's), rows of an even count; then the alpha plane, one byte a pixel,
+    // rows padded to 4 bytes. Null pixels store a blank image. Hot spot and action point are in
+    // pixels from the top left. Returns the handle (1, 2, ...), or 0 (null application, empty size,
+    // unknown format, no memory).
     ORVANE_API int ORVANE_CDECL AddImage(AppContext * app, int width, int height, int hotSpotX, int hotSpotY,
                                          int actionX, int actionY, OrvColour transparent, int flags, const void* pixels,
                                          PaletteObject* palette);
+    // Drops a reference; the last frees the image with its masks and driver copy. Returns the
+    // references left (0 when freed or already empty), -1 for a handle outside the table.
     ORVANE_API int ORVANE_CDECL ReleaseImage(AppContext * app, int handle);
+    // Adds a reference; returns the new count, 0 when there is no such image.
     ORVANE_API int ORVANE_CDECL AddRefImage(AppContext * app, int handle);
+    // Describes the stored image into info; 1, or 0 for no image or a null info.
     ORVANE_API int ORVANE_CDECL GetImageInfo(AppContext * app, int handle, ImageInfo* info);
     // Bytes of the stored pixels (+ alpha with 0x1000) for a format code in the low four bits;
     // 0 when the size does not fit.
     ORVANE_API int ORVANE_CDECL ImageDataSize(int width, int height, int flags);
+    // Frees the image's collision masks (both kinds); they are built again on next use. Returns 0.
     ORVANE_API int ORVANE_CDECL ReleaseImageMasks(AppContext * app, int handle);
     // The image's mask (IMAGE_MASK_PLATFORM: its platform mask), built on first use and kept until
     // the image's last release or ReleaseImageMasks; null when there is no image or no mask can be made.
@@ -207,28 +245,47 @@ ORVANE_EXTERN_C_BEGIN
     ORVANE_API int ORVANE_CDECL FillDIBHeader(AppContext * app, int code, int width, int height, BITMAPINFO* out);
     // Target format 0: 8 bits for images of format 3, 24 bits for true colour. Null buffer: size.
     ORVANE_API int ORVANE_CDECL ImageToDIB(AppContext * app, int handle, int code, void* buffer);
+    // Stores a packed bitmap (header, colour table, rows; 1 to 32 bits) as an image in the
+    // application's format, with info's hot spot and action point (info may be null). flags:
+    // ADDIMAGE_ALPHA when alpha bytes follow the bits (one a pixel, rows of 4-byte multiples in the
+    // bitmap's row order), ADDIMAGE_SHARE to share an equal stored image. The handle, or 0.
     ORVANE_API int ORVANE_CDECL AddImageFromDIB(AppContext * app, const ImageInfo* info, const BITMAPINFO* bitmap,
                                                 OrvColour transparent, int flags);
+    // As AddImageFromDIB with no transparent colour and ADDIMAGE_SHARE.
     ORVANE_API int ORVANE_CDECL AddImageFromDIBShared(AppContext * app, const ImageInfo* info,
                                                       const BITMAPINFO* bitmap);
+    // Stores a font (info->font) in the font bank; ADDFONT_SHARE shares an equal one. The handle, or 0.
     ORVANE_API int ORVANE_CDECL AddFont(AppContext * app, int flags, const FontInfoW* info);
+    // As AddFont with an ANSI LOGFONT.
     ORVANE_API int ORVANE_CDECL AddFontA(AppContext * app, int flags, const FontInfoA* info);
+    // Drops a reference to the font; the references left, -1 for a handle outside the table.
     ORVANE_API int ORVANE_CDECL ReleaseFont(AppContext * app, int handle);
+    // Adds a reference; the new count, or 0 when there is no such font.
     ORVANE_API int ORVANE_CDECL AddRefFont(AppContext * app, int handle);
+    // Describes the stored font with an ANSI LOGFONT; 1, or 0 when there is none.
     ORVANE_API int ORVANE_CDECL GetFontInfoA(AppContext * app, int handle, FontInfoA* info);
+    // Describes the stored font with a UTF-16 LOGFONT; 1, or 0 when there is none.
     ORVANE_API int ORVANE_CDECL GetFontInfoW(AppContext * app, int handle, FontInfoW* info);
+    // A new GDI font from the stored one, which the caller deletes (DeleteObject); null when there
+    // is no such font or GDI makes none.
     ORVANE_API HFONT ORVANE_CDECL CreateBankFont(AppContext * app, int handle);
+    // A new GDI font from a packed description, which the caller deletes (DeleteObject); null when
+    // GDI makes none.
     ORVANE_API HFONT ORVANE_CDECL CreatePackedFont(const PackedFont* font);
     // Face names keep at most 31 characters and always end with a zero.
     ORVANE_API void ORVANE_CDECL PackedFontToLogFontA(LOGFONTA * dst, const PackedFont* src);
+    // Packs a LOGFONTA (the numbers cut to 16 bits, the face name to 31 characters).
     ORVANE_API void ORVANE_CDECL LogFontAToPackedFont(PackedFont * dst, const LOGFONTA* src);
+    // As PackedFontToLogFontA into a UTF-16 LOGFONT.
     ORVANE_API void ORVANE_CDECL PackedFontToLogFontW(LOGFONTW * dst, const PackedFont* src);
+    // As LogFontAToPackedFont from a UTF-16 LOGFONT (the face name converted to ANSI).
     ORVANE_API void ORVANE_CDECL LogFontWToPackedFont(PackedFont * dst, const LOGFONTW* src);
     // Fills a bitmap of 8 to 32 bits per pixel with one colour.
     ORVANE_API int ORVANE_CDECL FillDIB(BITMAPINFO * bitmap, OrvColour colour);
     // Remaps an 8-bit bitmap through the table, or else to the application palette, and writes
     // that palette into its colour table.
     ORVANE_API int ORVANE_CDECL ConvertDIBToAppPalette(BITMAPINFO * bitmap, AppContext * app, const uint8_t* table);
+    // 1 when every pixel of the image is transparent (nothing would show), else 0.
     ORVANE_API int ORVANE_CDECL IsImageTransparent(AppContext * app, int handle);
     // Mode 1, 2, 4: run-length encoded with 1-, 2- or 3-byte pixels; 0 raw. Null buffer: size only.
     ORVANE_API int ORVANE_CDECL GetImageData(AppContext * app, int handle, int mode, void* buffer);
@@ -237,8 +294,12 @@ ORVANE_EXTERN_C_BEGIN
     ORVANE_API int ORVANE_CDECL BankFreeTable(AppContext * app, int table);
     // Lock bookkeeping for callers; nothing in the library consults it. Table -1 names none.
     ORVANE_API int ORVANE_CDECL BankLockTable(AppContext * app, int table);
+    // Clears the lock flag of the table set by BankLockTable. Returns 0.
     ORVANE_API int ORVANE_CDECL BankUnlockTable(AppContext * app, int table);
+    // The item stored under the handle in the table (BANK_TABLE_*), read in place and owned by the
+    // bank; null for no item.
     ORVANE_API void* ORVANE_CDECL BankGetItem(AppContext * app, int table, int handle);
+    // The highest handle the table has used (slots may be empty); 0 without a table.
     ORVANE_API int ORVANE_CDECL BankGetCount(AppContext * app, int table);
 ORVANE_EXTERN_C_END
 

@@ -15,12 +15,18 @@
 #include "orvane/streams.h"
 
 ORVANE_EXTERN_C_BEGIN
+// Deflates size bytes of the input stream (from its position) into the output stream.
 ORVANE_API StreamStatus ORVANE_CDECL CompressStream(COutputFile* out, CInputFile* in, int size, int level);
+// Deflates size bytes at data into the open file handle.
 ORVANE_API StreamStatus ORVANE_CDECL CompressMemoryToFile(HANDLE out, const void* data, int size, int level);
+// Deflates size bytes of the open file `in` into the open file `out`.
 ORVANE_API StreamStatus ORVANE_CDECL CompressFile(HANDLE out, HANDLE in, int size, int level);
+// Inflates size bytes of zlib data from the input stream into the output stream.
 ORVANE_API StreamStatus ORVANE_CDECL DecompressStream(COutputFile* out, CInputFile* in, int size);
+// Inflates size bytes of zlib data at data into the open file handle.
 ORVANE_API StreamStatus ORVANE_CDECL DecompressMemoryToFile(HANDLE out, const void* data, int size);
 // dst must have room for everything the data inflates to (at most 0x7FFFFFF bytes are written).
 ORVANE_API StreamStatus ORVANE_CDECL DecompressFileToMemory(void* dst, HANDLE in, int size);
+// Inflates size bytes of zlib data of the open file `in` into the open file `out`.
 ORVANE_API StreamStatus ORVANE_CDECL DecompressFile(HANDLE out, HANDLE in, int size);
 ORVANE_EXTERN_C_END

@@ -1,5 +1,13 @@
 // Packed device-independent bitmaps: their sizes and layout, and the flags of the surface
 // object's DIB import and export (cSurfaceObject::LoadDIB, ExportDIB and their relatives).
+//
+// A packed bitmap is a BITMAPINFOHEADER, its colour table (or bit masks) and its rows, each row
+// padded to 4 bytes, bottom-up when biHeight is positive. These functions only measure.
+//
+// Example:
+//   BITMAPINFOHEADER* packed = (BITMAPINFOHEADER*)malloc(surface.GetDIBSize());
+//   surface.ExportDIB(packed, NULL, DIB_EXPORT_HEADERONLY);      // header and colour table
+//   surface.ExportDIB(packed, DIBPixelAddress(packed), 0);       // then the rows after them
 #pragma once
 
 #include "orvane/types.h"

@@ -1,6 +1,14 @@
 // Fill objects: what the extended shapes and FillRectWith paint with (a flat colour, a
 // directional gradient or a tiled image), and the argument record of DrawPolygonEx.
 //
+// Ownership: fill objects are yours (on the stack is fine); the shapes only read them. A mosaic's
+// tile must outlive the fill. Gradients (CFillDir) need a device context; flat and mosaic fills
+// work on every surface, memory ones included.
+//
+// Example:
+//   CFillFlat green(ORV_RGB(0, 160, 0));
+//   memory.DrawEllipseEx(0, 0, 40, 20, &green, 0, NULL, 0, 0, INK_NONE, 0, TRUE);
+//
 // The virtual-table order is shared with callers' code that derives from these classes: never
 // reorder, insert or remove an operation. There is no C++ virtual destructor; slot 0 is the
 // deleting destructor that takes flags (bit 0: free the memory).
@@ -14,10 +22,14 @@ class cSurfaceObject;
 class CFillData {
 public:
     CFillData();
+    // Copies the other fill's state.
     CFillData(const CFillData& other);
     ~CFillData();
+    // Takes the other fill's state; returns this fill.
     CFillData& operator=(const CFillData& other);
 
+    // Slot 0 of the virtual table: destroys the object and, with flags bit 0, frees its memory
+    // (as `delete`); returns the object's address.
     virtual CFillData* DeletingDestructor(unsigned flags);
     // Moves the pattern's anchor; returns (y << 16) + (x AND 0xFFFF), or 0 for fills without one.
     virtual uint32_t SetOffset(int x, int y);
@@ -34,10 +46,14 @@ public:
 
     // A colour of 0 is stored as 8 (red 8), so that the fill never hides as black.
     explicit CFillFlat(OrvColour colour);
+    // Copies the colour.
     CFillFlat(const CFillFlat& other);
     ~CFillFlat();
+    // Takes the other fill's colour; returns this fill.
     CFillFlat& operator=(const CFillFlat& other);
 
+    // Slot 0 of the virtual table: destroys the object and, with flags bit 0, frees its memory
+    // (as `delete`); returns the object's address.
     CFillData* DeletingDestructor(unsigned flags) override;
     BOOL Fill(cSurfaceObject* surface, int left, int top, int right, int bottom, BOOL flag) override;
 };
@@ -54,10 +70,14 @@ public:
 
     // Colours of 0 are stored as 8 (red 8).
     CFillDir(OrvColour colour1, OrvColour colour2, int vertical, int offsetX, int offsetY);
+    // Copies colours, direction and offset.
     CFillDir(const CFillDir& other);
     ~CFillDir();
+    // Takes the other gradient's colours, direction and offset; returns this fill.
     CFillDir& operator=(const CFillDir& other);
 
+    // Slot 0 of the virtual table: destroys the object and, with flags bit 0, frees its memory
+    // (as `delete`); returns the object's address.
     CFillData* DeletingDestructor(unsigned flags) override;
     uint32_t SetOffset(int x, int y) override;
     BOOL FillSurface(cSurfaceObject* surface, int width, int height, BOOL flag) override;
@@ -72,11 +92,16 @@ public:
     int32_t offsetX;
     int32_t offsetY;
 
+    // Tiles `tile` (not owned) with the pattern moved by (offsetX, offsetY) pixels.
     CFillMosaic(cSurfaceObject* tile, int offsetX, int offsetY);
+    // Shares the other fill's tile and copies its offset.
     CFillMosaic(const CFillMosaic& other);
     ~CFillMosaic();
+    // Takes the other fill's tile and offset; returns this fill.
     CFillMosaic& operator=(const CFillMosaic& other);
 
+    // Slot 0 of the virtual table: destroys the object and, with flags bit 0, frees its memory
+    // (as `delete`); returns the object's address.
     CFillData* DeletingDestructor(unsigned flags) override;
     uint32_t SetOffset(int x, int y) override;
     BOOL Fill(cSurfaceObject* surface, int left, int top, int right, int bottom, BOOL flag) override;
@@ -91,8 +116,11 @@ static_assert(sizeof(CFillFlat) == 8 && sizeof(CFillDir) == 24 && sizeof(CFillMo
 #if defined(_WIN32)
 // The exported virtual tables, from their first slot (the deleting destructor).
 ORVANE_EXTERN_C ORVANE_API void* const _vtbl_CFillData[ORVANE_FILL_VIRTUAL_COUNT];
+// The virtual table of CFillDir.
 ORVANE_EXTERN_C ORVANE_API void* const _vtbl_CFillDir[ORVANE_FILL_VIRTUAL_COUNT];
+// The virtual table of CFillFlat.
 ORVANE_EXTERN_C ORVANE_API void* const _vtbl_CFillFlat[ORVANE_FILL_VIRTUAL_COUNT];
+// The virtual table of CFillMosaic.
 ORVANE_EXTERN_C ORVANE_API void* const _vtbl_CFillMosaic[ORVANE_FILL_VIRTUAL_COUNT];
 #endif
 

@@ -50,6 +50,7 @@ public:
     CFilterImpl(const CFilterImpl& other);
     // Frees sourcePalette, targetPalette, savedSourcePalette, paletteRemap and inverseTable.
     ~CFilterImpl();
+    // Frees this object's palettes and tables, then copies the other's fields and owned blocks.
     CFilterImpl& operator=(const CFilterImpl& other);
 
     // 0. Runs the destructor; bit 0 of flags also frees the memory. Returns the object. Derived
@@ -77,8 +78,11 @@ public:
     virtual int CanRead(CInputFile* stream) = 0;
     // 9-12. What the filter does.
     virtual int ReadsImages() { return 0; }
+    // Nonzero when it reads animations.
     virtual int ReadsAnimations() { return 0; }
+    // Nonzero when it writes still images (SaveImage).
     virtual int WritesImages() { return 0; }
+    // Nonzero when it writes animations (BeginSave, WriteFrame, EndSave).
     virtual int WritesAnimations() { return 0; }
     // 13. Parses the header: width, height, imageDepth, palette, frameCount, alphaFlag.
     virtual int BeginRead(CInputFile* stream) = 0;
@@ -91,6 +95,7 @@ public:
                           const LOGPALETTE* palette, const void* alphaOrTransparent, int alphaPitch);
     // 16, 17. End of reading and of writing.
     virtual void EndRead(CInputFile* /*stream*/) {}
+    // The end of writing; nothing by default.
     virtual void EndWrite(COutputFile* /*stream*/) {}
     // 18-23. The header as BeginRead filled it.
     //
@@ -100,10 +105,15 @@ public:
     // 523, 559 and 570 with CInputMemFile::GetPosition; GetPalette (offset 60) shares 544 with
     // CSound::IsPaused. The field offsets below must stay where they are for that reason too.
     virtual int GetWidth() { return width; }
+    // The image height in pixels.
     virtual int GetHeight();
+    // The bytes of one row that GetImageSize counts (lineSize).
     virtual int GetLineSize();
+    // The bits per pixel of the file's image (imageDepth).
     virtual int GetDepth();
+    // lineSize x height: the bytes of one frame.
     virtual int GetImageSize();
+    // The file's palette (sourcePalette), owned by the object; null without one.
     virtual LOGPALETTE* GetPalette();
     // 24. Nonzero (with *out set) when the file defines a transparent colour.
     virtual int GetTransparentColor(int* /*out*/) { return 0; }
@@ -114,24 +124,34 @@ public:
     virtual int SetOutputFormat(int depth, const LOGPALETTE* palette);
     // 27-29. Animation state: currentFrame is the frame decoded (or written) last, -1 for none.
     virtual int IsAnimation() { return 0; }
+    // The number of frames (1 for a still image).
     virtual int GetFrameCount();
+    // The frame decoded or written last; -1 for none.
     virtual int GetCurrentFrame();
     // 30. Stores {0, 0, width, height}; returns the height.
     virtual int GetBounds(RECT* bounds);
     // 31-36. Plug-in operations that the library only forwards.
     virtual int Reserved31() { return 0; }
+    // A plug-in operation only forwarded; 0 by default.
     virtual int Reserved32() { return 0; }
+    // A plug-in operation only forwarded; returns the plug-in's value 33 (0 by default).
     virtual int Reserved33();
+    // A plug-in operation only forwarded; returns the plug-in's value 34 (0 by default).
     virtual int Reserved34(int value);
+    // A plug-in operation only forwarded; 1 by default.
     virtual int Reserved35();
+    // A plug-in operation only forwarded; 0 by default.
     virtual int Reserved36() { return 0; }
     // 37. Back to the first frame.
     virtual void Rewind() {}
     // 38-40. Writing an animation; a-f belong to the plug-in's protocol and are only forwarded.
     virtual int BeginSave(COutputFile* stream, int width, int height, int depth, int a, int b, int c, int d, int e,
                           int f);
+    // Writes one frame of an animation begun with BeginSave; previous is the frame before (null
+    // for the first). FILTER_ERR_UNSUPPORTED by default.
     virtual int WriteFrame(COutputFile* stream, const void* previous, const void* pixels, int width, int height,
                            int pitch, int depth, int a, int b, int c, int d, int e, int f);
+    // Ends an animation; value is the plug-in's. Nothing by default.
     virtual void EndSave(COutputFile* stream, int value);
 
     // Services for plug-ins.
@@ -144,8 +164,12 @@ public:
     void ConvertLine(void* destination, const void* source, int count);
     // 1, or 0 when a table cannot be allocated.
     int PrepareConversion();
+    // Prepares the index table from sourcePalette to targetPalette for 8-bit output; 1, or 0
+    // without both palettes or when memory is short.
     int BuildPaletteRemap();
+    // Sets whether the image has an alpha plane (HasAlpha); returns value.
     int SetAlphaFlag(int value);
+    // Whether the image has an alpha plane.
     int GetAlphaFlag();
 
 private:

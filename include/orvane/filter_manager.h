@@ -51,6 +51,7 @@ public:
     CFilterMgr(const CFilterMgr& other);
     // Unloads every plug-in.
     ~CFilterMgr();
+    // Unloads this manager's plug-ins and takes references to the other's; returns this.
     CFilterMgr& operator=(const CFilterMgr& other);
 
     // 0. Runs the destructor; bit 0 of flags also frees the memory. Returns the object.
@@ -66,30 +67,42 @@ public:
     virtual void Delete();
     // 5-11. Questions about the entries.
     virtual int GetFilterCount();
+    // The display name of entry i, owned by the manager ("" outside the list).
     virtual const char* GetFilterNameAt(int i);
+    // The path of entry i's library, owned by the manager ("" outside the list).
     virtual const char* GetFilterPathAt(int i);
+    // The four-character ID of entry i (FILTER_ID_*); 0 outside the list.
     virtual int GetFilterIDAt(int i);
     // Index of the first entry with that ID, or -1.
     virtual int FindFilter(int id);
+    // Entry i's file extensions (without the dot), a null-terminated list owned by the manager.
     virtual const char* const* GetFilterExtsAt(int i);
+    // The files entry i's plug-in needs, a null-terminated list owned by the manager.
     virtual const char* const* GetDependenciesAt(int i);
     // 12. The entry's "CanReadFile" answer with the stream's position restored; 0 without one.
     virtual int CanReadFileAt(int i, CInputFile* stream);
     // 13-15. Filter objects: from the first plug-in that recognises the stream (position restored),
     // from the first with the ID, or from entry i.
     virtual void* CreateFilterFor(CInputFile* stream);
+    // A new filter object (a CFilterImpl*) from the first entry with the ID; null when none makes one.
+    // Release it (its Release operation) before the manager unloads its plug-in.
     virtual void* CreateFilterByID(int id);
+    // A new filter object from entry i; null outside the list or when the plug-in makes none.
     virtual void* CreateFilterAt(int i);
     // 16. Unloads entry i and closes the gap.
     virtual void RemoveFilterAt(int i);
     // 17-20. The UTF-16 forms.
     virtual const OrvChar16* GetFilterNameAtW(int i);
+    // GetFilterPathAt in UTF-16.
     virtual const OrvChar16* GetFilterPathAtW(int i);
+    // GetFilterExtsAt in UTF-16.
     virtual const OrvChar16* const* GetFilterExtsAtW(int i);
+    // GetDependenciesAt in UTF-16.
     virtual const OrvChar16* const* GetDependenciesAtW(int i);
 
     // What entry i's filter object answers (0 when none can be created).
     int FilterReadsImagesAt(int i);
+    // The same for animations.
     int FilterReadsAnimationsAt(int i);
     // A heap manager, destroyed with Delete; null when memory is short.
     static CFilterMgr* NewFilterMgr();
@@ -106,8 +119,10 @@ public:
 class CImageFilterMgr : public CFilterMgr {
 public:
     CImageFilterMgr();
+    // A copy holding its own references to the same plug-in libraries.
     CImageFilterMgr(const CImageFilterMgr& other);
     ~CImageFilterMgr();
+    // As CFilterMgr's assignment.
     CImageFilterMgr& operator=(const CImageFilterMgr& other) = default;
 
     void* DeletingDestructor(unsigned int flags) override;
@@ -115,7 +130,10 @@ public:
 
     // LoadFiltersW(dir, "*.ift", userValue).
     void LoadImageFiltersW(const OrvChar16* dir, int userValue);
+    // LoadFilters(dir, "*.ift", userValue): replaces the list by the image plug-ins in dir (a
+    // folder path, ANSI); GetFilterCount tells how many loaded.
     void LoadImageFilters(const char* dir, int userValue);
+    // A heap image manager, destroyed with Delete; null when memory is short.
     static CImageFilterMgr* NewImageFilterMgr();
 };
 
@@ -125,6 +143,7 @@ public:
 ORVANE_EXTERN_C_BEGIN
     // The exported virtual tables, from their first slot.
     ORVANE_API extern void* const _vtbl_CFilterMgr[ORVANE_FILTER_MGR_VIRTUAL_COUNT];
+    // The virtual table of CImageFilterMgr.
     ORVANE_API extern void* const _vtbl_CImageFilterMgr[ORVANE_FILTER_MGR_VIRTUAL_COUNT];
 ORVANE_EXTERN_C_END
 #endif

@@ -1,5 +1,17 @@
 // Collision masks: the 1-bit mask record that surfaces build, and the pure tests on masks, on
 // rectangles and points, and on rotated and scaled placements.
+//
+// Ownership: a mask is one block, header and bits; GetImageMask's belong to the bank, and a mask
+// you build with cSurfaceObject::BuildCollisionMask lives in memory you give it (call it with a
+// null mask first for the size). The tests take the bits (COLLISION_MASK_BITS(mask)), never own
+// them, allocate nothing and return 1 or 0.
+//
+// Rectangles: the tests take a position and a width and height; RECTs here have right and bottom
+// exclusive.
+//
+// Example:
+//   if (TestMaskMask(COLLISION_MASK_BITS(a), COLLISION_MASK_BITS(b), xA, yA, a->width, a->height,
+//                    xB, yB, b->width, b->height)) { /* the pixels touch */ }
 #pragma once
 
 #include <stddef.h>

@@ -1,6 +1,11 @@
 // Rotation and mirroring: the records of cSurfaceObject::CreateRotated and the geometry of a
 // turned box. Angles are in degrees, positive counter-clockwise on a screen whose y axis points
 // down; a point (x, y) relative to the hot spot goes to (x cos + y sin, y cos - x sin).
+//
+// Example (the destination is made at the turned size; the corners take the fill colour):
+//   cSurfaceObject turned;
+//   RotationRequestReal request = {&turned, 30.0, TRUE, ORV_RGB(0, 0, 0)};
+//   picture.CreateRotated(&request);
 #pragma once
 
 #include <stddef.h>

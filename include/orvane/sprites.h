@@ -306,7 +306,9 @@ ORVANE_EXTERN_C_BEGIN
 
     // Accessors.
 
+    // The sprite's user value, the caller's own word.
     ORVANE_API uint32_t ORVANE_CDECL GetSpriteUserData(WindowContext * window, Sprite * sprite);
+    // The sprite's flag word (the SPRITE_ flags).
     ORVANE_API uint32_t ORVANE_CDECL GetSpriteFlags(WindowContext * window, Sprite * sprite);
     // Replaces the whole flag word (no other bookkeeping); returns the old word.
     ORVANE_API uint32_t ORVANE_CDECL SetSpriteFlags(WindowContext * window, Sprite * sprite, uint32_t flags);

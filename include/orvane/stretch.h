@@ -1,5 +1,10 @@
 // Stretching and resampling: the stretch flags of the Stretch operations (cSurfaceImplementation
 // and cSurfaceObject, orvane/surface.h) and the resampling functions they are built on.
+//
+// Watch out: Stretch takes the STRETCH_* flags below, not the BLIT_* flags, in its last argument.
+//
+// Example:
+//   picture.Stretch(&canvas, 0, 0, 64, 64, BLIT_OPAQUE, INK_NONE, 0, STRETCH_RESAMPLE);
 #pragma once
 
 #include "orvane/surface.h"

@@ -1,4 +1,17 @@
 // Types and constants shared by every subsystem of the library.
+//
+// Colours: OrvColour holds red in bits 0-7, green 8-15, blue 16-23 (ORV_RGB, ORV_RED ...).
+// Status words: surfaces keep SURFACE_ERR_* in cSurfaceObject::status, streams return STREAM_*,
+// filter contexts FILTER_*. Most other calls return 1 or 0.
+//
+// Inks: the effect word of the blits, stretches, shapes and text holds an ink (INK_*) and the
+// parameter its argument. Watch out: INK_SEMITRANSPARENT's parameter is the transparency, 0
+// (opaque) to 128 (invisible), not an opacity; for an opacity 0..255 give INK_NONE |
+// EFFECT_ALPHAPARAM with the opacity in the parameter's top byte.
+//
+// Example:
+//   picture.Blit(&canvas, x, y, BLIT_TRANSPARENT, INK_SEMITRANSPARENT, 32, 0);   // 1/4 transparent
+//   picture.Blit(&canvas, x, y, BLIT_TRANSPARENT, INK_NONE | EFFECT_ALPHAPARAM, 192u << 24, 0);
 #pragma once
 
 #include "orvane/config.h"
@@ -76,26 +89,34 @@ enum {
 };
 
 // Blit modes, flags and the effect word.
+// BLIT_OPAQUE copies every pixel; BLIT_TRANSPARENT skips the source's transparent colour, or,
+// when the source has an alpha plane, blends through it (0 skips, 255 copies).
 enum { BLIT_OPAQUE = 0, BLIT_TRANSPARENT = 1 };
+// Blit flag: after the copy, destination pixels just outside the outline of the source's opaque
+// shape are blended with their covered neighbours (the whole source is placed where the block was).
 #define BLIT_ANTIALIAS 1u
+// Blit flag: an opaque blit also copies the source's alpha plane into the destination's.
 #define BLIT_COPYALPHA 2u
+// The ink number in the effect word (bits 0-11).
 #define EFFECT_INK_MASK 0x0FFFu
+// With INK_NONE: the parameter's top byte is an opacity, 0 (nothing drawn) to 255 (opaque).
 #define EFFECT_ALPHAPARAM 0x1000u
 
-// Ink effects (bits 0-11 of the effect word); 7 is not defined.
+// Ink effects (bits 0-11 of the effect word); 7 is not defined. Per channel, s the source and d
+// the destination colour, p the blit's parameter:
 enum {
-    INK_NONE = 0,
-    INK_SEMITRANSPARENT = 1,
-    INK_INVERT = 2,
-    INK_XOR = 3,
-    INK_AND = 4,
-    INK_OR = 5,
-    INK_BLENDFILL = 6,
-    INK_ANDNOT = 8,
-    INK_ADD = 9,
-    INK_MONO = 10,
-    INK_SUB = 11,
-    INK_BLENDKEEP = 12,
-    INK_SHADER = 13,
-    INK_COUNT = 14
+    INK_NONE = 0,             // s
+    INK_SEMITRANSPARENT = 1,  // (s * (128 - p) + d * p) / 128: p is the TRANSPARENCY, 0 opaque to 128 invisible
+    INK_INVERT = 2,           // s with every bit inverted
+    INK_XOR = 3,              // s XOR d on the stored pixel values
+    INK_AND = 4,              // s AND d
+    INK_OR = 5,               // s OR d
+    INK_BLENDFILL = 6,        // semi-transparent with k = p >> 24 over colour p & 0xFFFFFF where d is empty
+    INK_ANDNOT = 8,           // d AND NOT s
+    INK_ADD = 9,              // d + s, saturating
+    INK_MONO = 10,            // s in grey: (5 * red + 9 * green + 2 * blue) / 16 in each channel
+    INK_SUB = 11,             // d - s, clamped at 0
+    INK_BLENDKEEP = 12,       // semi-transparent with k = p >> 24, but d of colour p & 0xFFFFFF is kept
+    INK_SHADER = 13,          // p is a CEffectEx* (orvane/effects.h); its opacity decides
+    INK_COUNT = 14            // the number of ink slots
 };

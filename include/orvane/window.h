@@ -1,4 +1,22 @@
 // Application and window contexts.
+//
+// What it is for: an application context (AppContext) holds a program's display format, its
+// palette, its image and font banks and its windows; a window context (WindowContext) holds a
+// window's work surface, background, sprite pool and the rectangles to present.
+//
+// Ownership: CreateAppContext's record is yours until DestroyAppContext, which destroys its windows
+// and banks too. A window context lives until DestroyWindowContext or its window's WM_DESTROY.
+// Surfaces from GetWindowSurface belong to the window.
+//
+// Watch out: an application starts in the 8-bit format: SetDisplayFormat before storing
+// true-colour images. CreateWindowContext returns the codes 0, 1 and 2 as pointers on failure:
+// check (uintptr_t)context > 2. Windows need an X server under Wine.
+//
+// Example:
+//   AppContext* app = CreateAppContext(GetModuleHandleA(NULL), NULL);
+//   SetDisplayFormat(app, ORV_CODE_32BIT);
+//   ...
+//   DestroyAppContext(app);
 #pragma once
 
 #include "orvane/memory.h"
@@ -36,6 +54,7 @@ struct AppContext {
     void* directDraw;  // vertical-blank interface, made on demand
 
 #ifdef __cplusplus
+    // The list of the application's WindowContexts (C++ only).
     IndexedList& WindowList() { return *reinterpret_cast<IndexedList*>(windowListStorage); }
 #endif
 };
@@ -188,20 +207,42 @@ struct ScreenFormat {
 };
 
 ORVANE_EXTERN_C_BEGIN
+    // A new application record for the module instance (GetModuleHandleA(NULL)) with the GDI
+    // palette (null: the default), in the 8-bit format until SetDisplayFormat. It owns the image and
+    // font banks and its windows; free it with DestroyAppContext. Null when memory is short.
     ORVANE_API AppContext* ORVANE_CDECL CreateAppContext(HINSTANCE instance, HPALETTE palette);
+    // Sets the application's format: the ORV_CODE_* in the low four bits (8, 24, 15, 16 and 32
+    // bits; ORV_CODE_DEFAULT: the screen's; others give 8 bits), with APP_MODE_DRIVER to draw through
+    // a display driver when one loads. An application starts at 8 bits: set it before storing
+    // true-colour images, which are stored in this format. Its windows follow. Returns the new mode
+    // word, 0 for a null application.
     ORVANE_API int ORVANE_CDECL SetDisplayFormat(AppContext * app, int mode);
+    // Destroys the application's windows, frees its banks (images, masks, fonts), its palette and
+    // the record. Null is ignored.
     ORVANE_API void ORVANE_CDECL DestroyAppContext(AppContext * app);
+    // ORVANE_LIBRARY_VERSION of the DLL.
     ORVANE_API int ORVANE_CDECL GetLibraryVersion(void);
     // The context, or the codes 1 (null app), 0 (no memory) and 2 (no window) as pointers.
     ORVANE_API WindowContext* ORVANE_CDECL CreateWindowContext(AppContext * app, const WindowParams* params);
+    // As CreateWindowContext with UTF-16 title and class names.
     ORVANE_API WindowContext* ORVANE_CDECL CreateWindowContextW(AppContext * app, const WindowParams* params);
+    // Gives an existing window (made by the caller) a context of the application; the result as
+    // CreateWindowContext's.
     ORVANE_API WindowContext* ORVANE_CDECL AttachWindowContext(AppContext * app, HWND window);
+    // As AttachWindowContext for a UTF-16 window.
     ORVANE_API WindowContext* ORVANE_CDECL AttachWindowContextW(AppContext * app, HWND window);
+    // Destroys the windows it owns first, then the window (an attached one is only let go) and the
+    // context. Null is ignored.
     ORVANE_API void ORVANE_CDECL DestroyWindowContext(WindowContext * context);
+    // The context of the window among the calling thread's applications; null when it has none.
     ORVANE_API WindowContext* ORVANE_CDECL FindWindowContext(HWND window);
+    // The context's WINDOW_FLAG_* word; 0 for a null context.
     ORVANE_API int ORVANE_CDECL GetWindowFlags(WindowContext * context);
+    // Replaces the context's WINDOW_FLAG_* word (16 bits); returns it, 0 for a null context.
     ORVANE_API int ORVANE_CDECL SetWindowFlags(WindowContext * context, int flags);
+    // The context's window; null for a null context.
     ORVANE_API HWND ORVANE_CDECL GetWindowHandle(WindowContext * context);
+    // The MDI client window of an MDI frame context; null otherwise.
     ORVANE_API HWND ORVANE_CDECL GetMDIClient(WindowContext * context);
     // WINDOW_OPTION_SPRITE_POOL: destroys the window's sprites and gives it a new empty sprite
     // pool of `count` slots (it holds count - 1 sprites); 1, or 0 (the old pool stays) for a
@@ -209,25 +250,40 @@ ORVANE_EXTERN_C_BEGIN
     // read or write the flags named after them (value is the new flags); 1 for the operations that
     // write and any unknown one.
     ORVANE_API int ORVANE_CDECL SetWindowOption(WindowContext * context, int operation, int value, int count);
+    // {0, 0, work width, work height} into rect; 1, or 0 for null arguments.
     ORVANE_API int ORVANE_CDECL GetWorkRect(WindowContext * context, RECT * rect);
+    // The application's palette attribute (4 for a null application).
     ORVANE_API int ORVANE_CDECL GetAppPaletteAttribute(AppContext * app);
     // With window flag 0x1000 the kept context, not released; otherwise GetDC / ReleaseDC.
     ORVANE_API HDC ORVANE_CDECL GetContextDC(WindowContext * context);
+    // Releases a device context from GetContextDC (not the kept one of flag 0x1000: 0 then); the
+    // ReleaseDC result.
     ORVANE_API int ORVANE_CDECL ReleaseContextDC(WindowContext * context, HDC dc);
     // 0 the work surface, 1 the background.
     ORVANE_API cSurfaceObject* ORVANE_CDECL GetWindowSurface(WindowContext * context, int which);
+    // Makes the caller's surface (which keeps owning it) the window's work surface; *previous
+    // (may be null) receives the one before. A background of another size or depth is dropped.
+    // 1, or 0 for a null context or a surface without pixels.
     ORVANE_API int ORVANE_CDECL AttachWorkSurface(WindowContext * context, cSurfaceObject * surface,
                                                   cSurfaceObject * *previous);
+    // Gives the work surface back to the caller (not deleted), deletes the background and the
+    // sprite pool. Null is ignored.
     ORVANE_API void ORVANE_CDECL DetachSurfaces(WindowContext * context);
+    // Tells the work surface again that it is the window's display (after a mode change).
     ORVANE_API void ORVANE_CDECL NotifyWorkSurface(WindowContext * context);
     // -1 for the true-colour formats.
     ORVANE_API int ORVANE_CDECL FindNearestColourIndex(AppContext * app, int code, OrvColour colour);
+    // Entry index of the palette of format code (0: the application's); 0 outside it.
     ORVANE_API OrvColour ORVANE_CDECL GetFormatPaletteColour(AppContext * app, int code, int index);
     // Null buffer: the entry count only.
     ORVANE_API int ORVANE_CDECL GetPaletteForFormat(LOGPALETTE * buffer, int code, AppContext* app);
     // The default palette with entries 10-245 taken from the bitmap's colours (as many as it has).
     ORVANE_API HPALETTE ORVANE_CDECL CreateDIBPalette(const BITMAPINFO* bitmap);
+    // Makes the GDI palette the application's palette (and its 8-bit windows'); 1, or 0 for null
+    // arguments or when it cannot be read.
     ORVANE_API int ORVANE_CDECL UseSystemPalette(AppContext * app, HPALETTE palette);
+    // Replaces the application's palette by the GDI palette, or by record when given (the
+    // application takes its own reference); 1, or 0 on failure.
     ORVANE_API int ORVANE_CDECL ReplaceAppPalette(AppContext * app, HPALETTE palette, PaletteObject * record);
 
     // ---- dirty rectangles, presentation and window drawing
@@ -319,6 +375,7 @@ ORVANE_EXTERN_C_BEGIN
     // The work surface's device context for GDI drawing (its origin as window origin), or null;
     // give it back with ReleaseWorkDC. What is drawn is not marked: call AddDirtyRect.
     ORVANE_API HDC ORVANE_CDECL GetWorkDC(WindowContext * context);
+    // Releases a device context from GetWorkDC.
     ORVANE_API void ORVANE_CDECL ReleaseWorkDC(WindowContext * context, HDC dc);
     // Tells a display driver's work surface that it now belongs to this window (a driver
     // operation; the library's own surfaces ignore it).
