@@ -71,6 +71,7 @@ public:
     CSoundFilter(const CSoundFilter& other);
     // Frees the conversion buffer.
     ~CSoundFilter();
+// Copies the formats and conversion settings; this object keeps its own conversion buffer.
     CSoundFilter& operator=(const CSoundFilter& other);
 
     // 0. Runs the destructor; bit 0 of flags also frees the memory. Returns the object. Derived
@@ -108,7 +109,9 @@ public:
     // the copies of a native frame goes on from the next native frame: read whole multiples of
     // the rate factor to keep every copy.
     int Read(void* dst, int bytes, int* got);
+// The format ReadRaw delivers, as Open filled it.
     const WAVEFORMATEX* GetNativeFormat();
+// The format Read delivers (the native one until SetOutputFormat accepts another).
     const WAVEFORMATEX* GetOutputFormat();
 
     WAVEFORMATEX outputFormat;  // what Read delivers
@@ -134,6 +137,7 @@ public:
     // A copy holds its own references to the same plug-ins; it has not loaded them itself.
     CSoundFilterMgr(const CSoundFilterMgr& other);
     ~CSoundFilterMgr();
+// Copies the manager's list of plug-ins; as the copy constructor, it loads nothing itself.
     CSoundFilterMgr& operator=(const CSoundFilterMgr& other) = default;
 
     void* DeletingDestructor(unsigned int flags) override;
@@ -160,6 +164,7 @@ public:
 #ifdef __cplusplus
 class CSoundAPI {
 public:
+// A device that finds decoders through filters; the timer is not running yet.
     explicit CSoundAPI(CSoundFilterMgr* filters);
     // Stops the update timer.
     ~CSoundAPI();
@@ -181,10 +186,12 @@ public:
 
     // The update timer: started by playing streaming sounds, a tick every 50 ms.
     int StartTimer();
+// Stops the update timer and waits for a tick in progress (not from the tick itself).
     void StopTimer();
     // The timer guard, which keeps foreground buffer work and the tick apart. Taken only while
     // the timer runs; returns whether it was taken, which ReleaseGuard needs.
     bool AcquireGuard();
+// Gives the timer guard back when AcquireGuard took it (taken is its result).
     void ReleaseGuard(bool taken);
 
     IndexedList managers;         // the active managers
@@ -233,7 +240,9 @@ public:
     // The walk over the sounds: h = GetFirstSoundHandle(), then GetNextSound(&h) until it
     // returns null or h becomes 0.
     int GetFirstSoundHandle();
+// The sound at *handle, moving *handle on; null at the end of the list.
     CSound* GetNextSound(int* handle);
+// The number of sounds the manager holds.
     int GetSoundCount();
     // 1 when the manager holds a sound.
     int HasSounds();
@@ -243,7 +252,9 @@ public:
     void StopTimerIfIdle();
     // Pause every playing sound; Play every sound that is not playing; Resume every paused one.
     void PauseAll();
+// Plays every sound that is not playing.
     void PlayAll();
+// Resumes every paused sound where it stopped.
     void ResumeAll();
     // Stop every playing or paused sound; with release, every sound, freeing the device
     // buffers, and then stop the timer when nothing plays.
@@ -265,6 +276,7 @@ public:
 #ifdef __cplusplus
 class CSound {
 public:
+// A sound of manager with default settings: no decoder, no stream, not playing.
     explicit CSound(CSoundManager* manager);
     // Copies the settings; the copy has no decoder or stream and does not play.
     CSound(const CSound& other);
@@ -286,7 +298,9 @@ public:
     // 5-7. Volume 0 .. 1000, pan -1000 .. 1000, frequency 0 (the data's rate) or 100 .. 100000 Hz;
     // values outside are clamped and kept. 1, or 0 when the device could not take the value.
     virtual int SetVolume(int volume);
+// 6. Pan -1000 (left) .. 1000 (right), clamped and kept; 1, or 0 when the device refused it.
     virtual int SetPan(int pan);
+// 7. Frequency 0 (the data's own rate) or 100 .. 100000 Hz, clamped and kept; 1 or 0.
     virtual int SetFrequency(int hz);
     // 8. The next start position in bytes of the decoded data; moves a playing sound.
     virtual void SetPosition(int bytes, int lock) = 0;
@@ -316,11 +330,13 @@ public:
     int GetLoop();
     // Passes remaining (0 = for ever), the one playing not counted.
     int GetLoopsRemaining();
+// 1 while the sound is paused (Pause without Resume, Play or Stop since).
     int IsPaused();
     // 1 once playback ran out of data; a short sound answers 0 while it plays or is paused.
     int HasEnded();
     // The decoded length and the position in milliseconds (0 without a decoder).
     int GetLengthMs();
+// The position in milliseconds of the decoded data (0 without a decoder).
     int GetPositionMs();
     // Moves to ms milliseconds, within the data and on a whole block; without a decoder ms is
     // taken as bytes.
@@ -363,8 +379,11 @@ ORVANE_EXTERN_C_BEGIN
 #if defined(_WIN32)
     // The exported virtual tables, from their first slot.
     ORVANE_API extern void* const _vtbl_CSound[ORVANE_SOUND_VIRTUAL_COUNT];
+// The virtual table of CSoundFilter, from its first slot.
     ORVANE_API extern void* const _vtbl_CSoundFilter[ORVANE_SOUND_FILTER_VIRTUAL_COUNT];
+// The virtual table of CSoundFilterMgr, from its first slot.
     ORVANE_API extern void* const _vtbl_CSoundFilterMgr[ORVANE_FILTER_MGR_VIRTUAL_COUNT];
+// The virtual table of CSoundManager, from its first slot.
     ORVANE_API extern void* const _vtbl_CSoundManager[ORVANE_SOUND_MANAGER_VIRTUAL_COUNT];
 #endif
 ORVANE_EXTERN_C_END
