@@ -49,14 +49,27 @@ private:
 // otherwise the bank mask of `image`, the platform one with bit 0). Null when there is none.
 CollisionMask* SpriteMaskOf(WindowContext* window, Sprite* sprite, uint32_t image, uint32_t parameter);
 
-// The sprite is live and lies in the window's list.
+// The sprite is live and lies in the window's list (a walk along the list).
 bool InWindow(WindowContext* window, const Sprite* sprite);
+// The same told at once from the sprite's links: a live sprite of another window is caught only
+// at an end of its list. Queries that would otherwise walk the whole list for one sprite use it;
+// they only read the sprite.
+bool LinkedInWindow(WindowContext* window, const Sprite* sprite);
 
 // The candidate's shape from its displayed state, with `mask` (may be null).
 CollisionShape DisplayedShape(const Sprite* sprite, const CollisionMask* mask);
 
-// a strictly overlaps b; *both receives the common part.
-bool RectsMeet(const RECT& a, const RECT& b, RECT* both);
+// a strictly overlaps b (touching edges do not count).
+inline bool RectsOverlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+// The same, and *both receives the common part.
+inline bool RectsMeet(const RECT& a, const RECT& b, RECT* both) {
+    if (!RectsOverlap(a, b)) return false;
+    *both = {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+             a.bottom < b.bottom ? a.bottom : b.bottom};
+    return true;
+}
 
 // The shape shows a solid pixel at the screen point (the point lies in its rectangle).
 bool ShowsAt(const CollisionShape& s, int x, int y, ScratchBits& scratch);

@@ -222,7 +222,7 @@ extern "C" Sprite* ORVANE_CDECL FindSpriteInRect(WindowContext* window, Sprite* 
 extern "C" Sprite* ORVANE_CDECL FindCollidingSprite(WindowContext* window, Sprite* sprite, uint32_t image, int x, int y,
                                                     float angle, float xScale, float yScale, int footHeight,
                                                     uint32_t options) {
-    if (!InWindow(window, sprite)) return nullptr;
+    if (!LinkedInWindow(window, sprite)) return nullptr;
     Query q(window, options);
     Mover m;
     if (!MakeMover(q, sprite, image, x, y, angle, xScale, yScale, footHeight, false, &m)) return nullptr;
@@ -230,7 +230,8 @@ extern "C" Sprite* ORVANE_CDECL FindCollidingSprite(WindowContext* window, Sprit
     for (Sprite* c = PoolOf(window)->first; c; c = c->next) {
         const KeyMatch match = MatchKey(keys, c);
         if (match == KeyMatch::kAfter) break;
-        if (match == KeyMatch::kMatch && Hits(q, m, c, sprite)) return c;
+        // Rectangles reject most candidates: test them before anything else.
+        if (match == KeyMatch::kMatch && RectsOverlap(m.test, c->displayed.rect) && Hits(q, m, c, sprite)) return c;
     }
     return nullptr;
 }
@@ -245,7 +246,7 @@ extern "C" int ORVANE_CDECL FindCollidingSprites(WindowContext* window, Sprite* 
         if (list) list[count] = {nullptr, 0};
         return count;
     };
-    if (!InWindow(window, sprite)) return end();
+    if (!LinkedInWindow(window, sprite)) return end();
     Query q(window, options);
     Mover m;
     if (!MakeMover(q, sprite, image, x, y, angle, xScale, yScale, (options & kFoot) ? kFootHeight : 0, true, &m))
@@ -270,7 +271,7 @@ extern "C" int ORVANE_CDECL FindCollidingSprites(WindowContext* window, Sprite* 
         for (Sprite* c = PoolOf(window)->first; c; c = c->next) {
             const KeyMatch match = MatchKey(keys, c);
             if (match == KeyMatch::kAfter) break;
-            if (match == KeyMatch::kMatch) consider(c);
+            if (match == KeyMatch::kMatch && RectsOverlap(m.test, c->displayed.rect)) consider(c);
         }
     }
     return end();

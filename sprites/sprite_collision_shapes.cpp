@@ -64,6 +64,23 @@ void ShowInto(const CollisionShape& s, const RECT& area, uint8_t* bits) {
     }
 }
 
+// An upright mask whose columns are exactly its rectangle's, cut to the rows of `area`: bits,
+// top-left and rows, for the plain mask-against-mask test. False when it does not fit that.
+struct RowsInArea {
+    const uint8_t* bits;
+    int left, top, rows;
+};
+bool UprightRows(const CollisionShape& s, const RECT& area, RowsInArea* out) {
+    const int64_t left = int64_t{s.x} - s.hx, top = int64_t{s.y} - s.hy;
+    if (left != s.rect.left || left + s.mask->width != s.rect.right) return false;
+    const int64_t first = top > area.top ? top : area.top;
+    const int64_t end = top + s.mask->height < area.bottom ? top + s.mask->height : area.bottom;
+    if (first >= end) return false;
+    *out = {COLLISION_MASK_BITS(s.mask) + static_cast<intptr_t>(first - top) * s.mask->stride, static_cast<int>(left),
+            static_cast<int>(first), static_cast<int>(end - first)};
+    return true;
+}
+
 }  // namespace
 
 uint8_t* ScratchBits::Zeroed(int w, int h) {
@@ -89,6 +106,14 @@ CollisionMask* SpriteMaskOf(WindowContext* window, Sprite* s, uint32_t image, ui
     return GetImageMask(window->app, static_cast<int>(image), (parameter & 1) ? IMAGE_MASK_PLATFORM : 0);
 }
 
+bool LinkedInWindow(WindowContext* window, const Sprite* s) {
+    SpritePoolHead* head = PoolOf(window);
+    if (!head || !IsLive(s)) return false;
+    const bool before = s->previous ? s->previous->next == s : head->first == s;
+    const bool after = s->next ? s->next->previous == s : head->last == s;
+    return before && after;
+}
+
 bool InWindow(WindowContext* window, const Sprite* sprite) {
     SpritePoolHead* head = PoolOf(window);
     if (!head || !IsLive(sprite)) return false;
@@ -111,13 +136,6 @@ CollisionShape DisplayedShape(const Sprite* s, const CollisionMask* mask) {
         shape.h = mask->height;
     }
     return shape;
-}
-
-bool RectsMeet(const RECT& a, const RECT& b, RECT* both) {
-    if (!(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)) return false;
-    *both = {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
-             a.bottom < b.bottom ? a.bottom : b.bottom};
-    return true;
 }
 
 bool ShowsAt(const CollisionShape& s, int x, int y, ScratchBits&) {
@@ -145,6 +163,10 @@ bool ShowsInRect(const CollisionShape& s, const RECT& area, ScratchBits& scratch
 bool MasksMeet(const CollisionShape& a, const CollisionShape& b, const RECT& area, ScratchBits& scratch) {
     const int w = area.right - area.left, h = area.bottom - area.top;
     if (w <= 0 || h <= 0) return false;
+    RowsInArea ra, rb;
+    if (Upright(a) && Upright(b) && UprightRows(a, area, &ra) && UprightRows(b, area, &rb))
+        return TestMaskMask(ra.bits, rb.bits, ra.left, ra.top, a.mask->width, ra.rows, rb.left, rb.top, b.mask->width,
+                            rb.rows) != 0;
     // One side becomes the upright bits of the area (a copy when it is upright itself); the other
     // is placed against them. The bits end at the area, so both sides count only inside it.
     const bool bUpright = Upright(b);
