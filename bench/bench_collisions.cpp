@@ -1,9 +1,10 @@
 // Sprite collision queries over a 640 x 480 window of 32 x 32 sprites with ragged masks: one
 // moving sprite against 1000 sprites (all upright, or half of them turned 30 degrees and scaled
-// 1.5), and the full hit list of each of 200 sprites. The peer is a brute-force reference in this
-// file: for every candidate whose rectangle meets the moving sprite's, every pixel of the common
-// part is mapped through both placements and looked up in both masks. Both sides answer the same
-// (checked before timing); counters give queries per second.
+// 1.5), and the full hit list of each of 200 sprites. Two references in this file map pixels
+// through both placements and look them up in both masks: "naive" does so over the moving
+// sprite's whole rectangle for every candidate, "peer" only over the common part of the two
+// rectangles when they meet. All three answer the same (checked before timing); counters give
+// queries per second.
 #include <benchmark/benchmark.h>
 #include <math.h>
 #include <stdlib.h>
@@ -90,7 +91,15 @@ Placed PlacedOf(const CollisionMask* mask, int x, int y, float angle, float sx, 
     return {mask, double(x), double(y), c, s, sx, sy, mask->hotSpotX, mask->hotSpotY, rect};
 }
 
-bool NaiveMeet(const Placed& a, const Placed& b) {
+bool NaiveMeet(const Placed& a, const Placed& b, bool byRects) {
+    if (!byRects) {
+        for (LONG y = a.rect.top; y < a.rect.bottom; ++y)
+            for (LONG x = a.rect.left; x < a.rect.right; ++x)
+                if (a.At(x, y) && b.At(x, y) && x >= b.rect.left && x < b.rect.right && y >= b.rect.top &&
+                    y < b.rect.bottom)
+                    return true;
+        return false;
+    }
     const LONG left = a.rect.left > b.rect.left ? a.rect.left : b.rect.left;
     const LONG right = a.rect.right < b.rect.right ? a.rect.right : b.rect.right;
     const LONG top = a.rect.top > b.rect.top ? a.rect.top : b.rect.top;
@@ -102,7 +111,7 @@ bool NaiveMeet(const Placed& a, const Placed& b) {
 }
 
 // The moving sprite upright at a position, against the list; every hit or the first one.
-int NaiveQuery(Scene& scene, Sprite* mover, int x, int y, bool all, Sprite** first) {
+int NaiveQuery(Scene& scene, Sprite* mover, int x, int y, bool all, bool byRects, Sprite** first) {
     const CollisionMask* mask = GetImageMask(scene.Window()->app, int(scene.Image()), 0);
     RECT rect = {x - mask->hotSpotX, y - mask->hotSpotY, x - mask->hotSpotX + mask->width,
                  y - mask->hotSpotY + mask->height};
@@ -111,9 +120,10 @@ int NaiveQuery(Scene& scene, Sprite* mover, int x, int y, bool all, Sprite** fir
     for (Sprite* c = FirstSpriteOfLayer(scene.Window(), 0, FALSE); c; c = c->next) {
         if (c == mover) continue;
         const RECT& r = c->displayed.rect;
-        if (!(r.left < rect.right && rect.left < r.right && r.top < rect.bottom && rect.top < r.bottom)) continue;
+        if (byRects && !(r.left < rect.right && rect.left < r.right && r.top < rect.bottom && rect.top < r.bottom))
+            continue;
         const SpriteGeometry& g = c->displayed;
-        if (NaiveMeet(m, PlacedOf(mask, g.x, g.y, g.angle, g.xScale, g.yScale, r))) {
+        if (NaiveMeet(m, PlacedOf(mask, g.x, g.y, g.angle, g.xScale, g.yScale, r), byRects)) {
             ++hits;
             if (!all) {
                 *first = c;
@@ -128,7 +138,9 @@ int NaiveQuery(Scene& scene, Sprite* mover, int x, int y, bool all, Sprite** fir
 void Check(Scene& scene, Sprite* mover, bool all) {
     for (const POINT& p : scene.Path()) {
         Sprite* first;
-        const int naive = NaiveQuery(scene, mover, p.x, p.y, all, &first);
+        Sprite* firstNaive;
+        const int naive = NaiveQuery(scene, mover, p.x, p.y, all, true, &first);
+        if (NaiveQuery(scene, mover, p.x, p.y, all, false, &firstNaive) != naive || firstNaive != first) abort();
         if (all) {
             const int n = FindCollidingSprites(scene.Window(), mover, nullptr, scene.Image(), p.x, p.y, 0, 1, 1, 0);
             if (n != naive) abort();
@@ -143,15 +155,15 @@ void QueriesPerSecond(benchmark::State& state, int64_t perIteration) {
         benchmark::Counter(double(state.iterations() * perIteration), benchmark::Counter::kIsRate);
 }
 
-void One(benchmark::State& state, bool turned, bool naive) {
+void One(benchmark::State& state, bool turned, int side) {
     Scene scene(1000, turned);
     Check(scene, scene.Mover(), false);
     size_t step = 0;
     for (auto _ : state) {
         const POINT& p = scene.Path()[step++ % scene.Path().size()];
         Sprite* hit;
-        if (naive)
-            NaiveQuery(scene, scene.Mover(), p.x, p.y, false, &hit);
+        if (side)
+            NaiveQuery(scene, scene.Mover(), p.x, p.y, false, side == 2, &hit);
         else
             hit = FindCollidingSprite(scene.Window(), scene.Mover(), scene.Image(), p.x, p.y, 0, 1, 1, 0, 0);
         benchmark::DoNotOptimize(hit);
@@ -160,7 +172,7 @@ void One(benchmark::State& state, bool turned, bool naive) {
 }
 
 // Every sprite asks for its full hit list where it stands.
-void Lists(benchmark::State& state, bool naive) {
+void Lists(benchmark::State& state, int side) {
     Scene scene(200, false);
     Check(scene, scene.Mover(), true);
     std::vector<CollisionHit> hits(256);
@@ -169,27 +181,34 @@ void Lists(benchmark::State& state, bool naive) {
         for (Sprite* s : scene.Sprites()) {
             const SpriteGeometry& g = s->displayed;
             Sprite* first;
-            total += naive ? NaiveQuery(scene, s, g.x, g.y, true, &first)
-                           : FindCollidingSprites(scene.Window(), s, hits.data(), scene.Image(), g.x, g.y, 0, 1, 1, 0);
+            total += side ? NaiveQuery(scene, s, g.x, g.y, true, side == 2, &first)
+                          : FindCollidingSprites(scene.Window(), s, hits.data(), scene.Image(), g.x, g.y, 0, 1, 1, 0);
         }
         benchmark::DoNotOptimize(total);
     }
     QueriesPerSecond(state, int64_t(scene.Sprites().size()));
 }
 
-void UprightOrvane(benchmark::State& s) { One(s, false, false); }
-void UprightNaive(benchmark::State& s) { One(s, false, true); }
-void TurnedOrvane(benchmark::State& s) { One(s, true, false); }
-void TurnedNaive(benchmark::State& s) { One(s, true, true); }
-void ListsOrvane(benchmark::State& s) { Lists(s, false); }
-void ListsNaive(benchmark::State& s) { Lists(s, true); }
+// side 0: Orvane, 1: naive, 2: peer.
+void UprightOrvane(benchmark::State& s) { One(s, false, 0); }
+void UprightNaive(benchmark::State& s) { One(s, false, 1); }
+void UprightPeer(benchmark::State& s) { One(s, false, 2); }
+void TurnedOrvane(benchmark::State& s) { One(s, true, 0); }
+void TurnedNaive(benchmark::State& s) { One(s, true, 1); }
+void TurnedPeer(benchmark::State& s) { One(s, true, 2); }
+void ListsOrvane(benchmark::State& s) { Lists(s, 0); }
+void ListsNaive(benchmark::State& s) { Lists(s, 1); }
+void ListsPeer(benchmark::State& s) { Lists(s, 2); }
 
 }  // namespace
 
 BENCHMARK(UprightOrvane)->Name("FindCollidingSprite1000/orvane");
-BENCHMARK(UprightNaive)->Name("FindCollidingSprite1000/naive");
+BENCHMARK(UprightNaive)->Name("FindCollidingSprite1000/naive")->Unit(benchmark::kMicrosecond);
+BENCHMARK(UprightPeer)->Name("FindCollidingSprite1000/peer");
 BENCHMARK(TurnedOrvane)->Name("FindCollidingSprite1000Turned/orvane");
-BENCHMARK(TurnedNaive)->Name("FindCollidingSprite1000Turned/naive");
-BENCHMARK(ListsOrvane)->Name("FindCollidingSprites200/orvane");
-BENCHMARK(ListsNaive)->Name("FindCollidingSprites200/naive");
+BENCHMARK(TurnedNaive)->Name("FindCollidingSprite1000Turned/naive")->Unit(benchmark::kMicrosecond);
+BENCHMARK(TurnedPeer)->Name("FindCollidingSprite1000Turned/peer");
+BENCHMARK(ListsOrvane)->Name("FindCollidingSprites200/orvane")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ListsNaive)->Name("FindCollidingSprites200/naive")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ListsPeer)->Name("FindCollidingSprites200/peer")->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
