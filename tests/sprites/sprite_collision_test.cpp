@@ -275,6 +275,14 @@ TEST_F(Collisions, OwnerDrawnSpritesAnswerThroughTheirRoutine) {
     EXPECT_EQ(gOwnerParameter, 1u);
     EXPECT_EQ(GetSpriteNewMask(&window, owner, 0, 0x20), mask);
     EXPECT_EQ(gOwnerParameter, 0x20u);
+    // An empty mask shows nothing.
+    alignas(4) uint8_t empty[COLLISION_MASK_HEADER_SIZE] = {};
+    gOwnerMask = reinterpret_cast<CollisionMask*>(empty);
+    *gOwnerMask = {COLLISION_MASK_HEADER_SIZE, 0, 0, 0, 0, 0, {}};
+    EXPECT_EQ(FindSpriteAtPoint(&window, nullptr, 0, 10, 10, 0), nullptr);
+    EXPECT_EQ(FindSpriteInRect(&window, nullptr, 0, 10, 10, 3, 3, 0), nullptr);
+    EXPECT_EQ(Collide(dot, 10, 10), nullptr);
+    EXPECT_EQ(FindCollidingSprite(&window, owner, 0, 40, 40, 0, 1, 1, 0, 0), nullptr);
     // Without a mask it is its box.
     gOwnerMask = nullptr;
     EXPECT_EQ(FindSpriteAtPoint(&window, nullptr, 0, 11, 11, 0), owner);
@@ -359,6 +367,17 @@ TEST_F(Collisions, HostileArguments) {
     EXPECT_EQ(FindSpriteAtPoint(&window, nullptr, -1, INT32_MIN, INT32_MAX, 0), nullptr);
     EXPECT_EQ(FindCollidingSprite(&window, mover, block, 1, 1, 0, 1, 1, INT32_MAX, 0), s);
     EXPECT_EQ(FindCollidingSprite(&window, mover, block, 1, 1, 0, 1, 1, INT32_MIN, 0), s);
+    // An image without a solid pixel: nothing by masks, its box in mode 0.
+    const uint32_t clear = Pattern({"...", "..."});
+    Sprite* ghost = Make(40, 40, clear, 0);
+    Commit();
+    EXPECT_EQ(FindSpriteAtPoint(&window, nullptr, 0, 41, 41, 0), nullptr);
+    EXPECT_EQ(FindCollidingSprite(&window, mover, clear, 1, 1, 0, 1, 1, 0, 0), nullptr);
+    EXPECT_EQ(FindCollidingSprite(&window, mover, block, 40, 40, 30, 1, 1, 0, 0), nullptr);
+    SetCollisionMode(&window, 0);
+    EXPECT_EQ(FindSpriteAtPoint(&window, nullptr, 0, 41, 41, 0), ghost);
+    EXPECT_EQ(FindCollidingSprite(&window, mover, clear, 1, 1, 0, 1, 1, 0, 0), s);
+    SetCollisionMode(&window, 1);
     // It never finds itself.
     EXPECT_EQ(FindCollidingSprite(&window, mover, block, 20, 20, 0, 1, 1, 0, 0), nullptr);
     spritetest::FreePool(&other);
