@@ -2,8 +2,8 @@
 // sprites are drawn by the frame cycle at 8, 16 and 32 bits on a background of one value that no
 // sprite uses, and every sprite is also drawn alone in a window of its own. The point query must
 // name exactly the sprites whose lone drawing covers the point, the frontmost last and its pixel
-// on top; the sprite queries must name exactly the sprites whose lone drawings share a pixel with
-// the moving sprite's, drawn alone where it would be.
+// on top, and the rectangle query those that cover a pixel inside; the sprite queries must name exactly the sprites
+// whose lone drawings share a pixel with the moving sprite's, drawn alone where it would be.
 #include <algorithm>
 #include <memory>
 
@@ -65,6 +65,7 @@ struct Pose {
 // The pixels a sprite covers when drawn alone: true where its window differs from the background.
 struct Coverage {
     std::vector<uint8_t> on;
+    std::vector<uint32_t> value;  // the drawn pixels
     RECT rect;
     bool At(int x, int y) const { return on[static_cast<size_t>(y) * kWidth + x] != 0; }
 };
@@ -146,10 +147,13 @@ protected:
         Coverage c;
         c.rect = s->displayed.rect;
         c.on.resize(static_cast<size_t>(kWidth) * kHeight);
+        c.value.resize(c.on.size());
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                c.on[static_cast<size_t>(y) * kWidth + x] =
-                    ReadValue(solo.window.workImplementation, x, y) != background_;
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t i = static_cast<size_t>(y) * kWidth + x;
+                c.value[i] = ReadValue(solo.window.workImplementation, x, y);
+                c.on[i] = c.value[i] != background_;
+            }
         return c;
     }
 
@@ -209,11 +213,33 @@ TEST_F(CollisionScene, SeenEqualsCollides) {
                     ASSERT_EQ(scene.At(x, y), background_) << "point " << x << "," << y;
                 } else {
                     // The frontmost sprite's pixel is the one on top.
-                    ASSERT_NE(scene.At(x, y), background_) << "point " << x << "," << y;
+                    const Coverage* front = nullptr;
+                    for (auto& [s, c] : order)
+                        if (s == expected.back()) front = c;
+                    ASSERT_EQ(scene.At(x, y), front->value[static_cast<size_t>(y) * kWidth + x])
+                        << "point " << x << "," << y;
                 }
                 // A one-pixel rectangle finds the backmost of them.
                 ASSERT_EQ(FindSpriteInRect(&window, nullptr, -1, x, y, 1, 1, 0),
                           expected.empty() ? nullptr : expected.front());
+            }
+
+            // Rectangles: the backmost sprite with a covered pixel inside, and each one after it.
+            for (int n = 0; n < 400; ++n) {
+                const int left = static_cast<int>(rng_() % kWidth) - 10, top = static_cast<int>(rng_() % kHeight) - 10;
+                const int w = 1 + static_cast<int>(rng_() % 30), h = 1 + static_cast<int>(rng_() % 30);
+                std::vector<Sprite*> expected, found;
+                for (auto& [s, c] : order) {
+                    bool covered = false;
+                    for (int y = top < 0 ? 0 : top; y < top + h && y < kHeight && !covered; ++y)
+                        for (int x = left < 0 ? 0 : left; x < left + w && x < kWidth && !covered; ++x)
+                            covered = c->At(x, y);
+                    if (covered) expected.push_back(s);
+                }
+                for (Sprite* s = FindSpriteInRect(&window, nullptr, -1, left, top, w, h, 0); s;
+                     s = FindSpriteInRect(&window, s, -1, left, top, w, h, 0))
+                    found.push_back(s);
+                ASSERT_EQ(found, expected) << "rectangle " << left << "," << top << " " << w << "x" << h;
             }
 
             // Each sprite where it is, and somewhere else with another pose.
