@@ -2,6 +2,8 @@
 // a part of its rectangle, put to the mask tests.
 #include <string.h>
 
+#include "blit/rotation_geometry.h"
+#include "masks/mask_bits.h"
 #include "masks/mask_tests.h"
 #include "orvane/banks.h"
 #include "sprites/sprite_collision.h"
@@ -57,10 +59,20 @@ void ShowInto(const CollisionShape& s, const RECT& area, uint8_t* bits) {
         }
         return;
     }
+    // Pixel by pixel through the placement the mask tests use, with the turn worked out once.
+    const Turn turn = TurnOf(s.angle);
+    const uint8_t* source = COLLISION_MASK_BITS(s.mask);
+    const int sourceStride = MaskStride(s.mask->width);
     for (int j = 0; j < h; ++j) {
         uint8_t* out = bits + static_cast<intptr_t>(j) * stride;
-        for (int i = 0; i < w; ++i)
-            if (MaskShowsAt(s, area.left + i, area.top + j)) out[i >> 3] |= static_cast<uint8_t>(1u << (i & 7));
+        const double dY = static_cast<double>(int64_t{area.top} + j - s.y);
+        for (int i = 0; i < w; ++i) {
+            int u, v;
+            if (SeenPixel(static_cast<double>(int64_t{area.left} + i - s.x), dY, turn, s.sx, s.sy, s.hx, s.hy,
+                          s.mask->width, s.mask->height, &u, &v) &&
+                masks::MaskBit(source, sourceStride, u, v))
+                out[i >> 3] |= static_cast<uint8_t>(1u << (i & 7));
+        }
     }
 }
 
