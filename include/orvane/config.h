@@ -50,6 +50,7 @@
 typedef struct AppContext AppContext;
 typedef struct BankItemHeader BankItemHeader;
 typedef struct BankTable BankTable;
+typedef struct CollisionHit CollisionHit;
 typedef struct CollisionMask CollisionMask;
 typedef struct DirtyList DirtyList;
 typedef struct DisplayMode DisplayMode;

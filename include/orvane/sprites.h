@@ -12,6 +12,7 @@
 
 #ifdef __cplusplus
 struct WindowContext;
+struct CollisionMask;
 class cSurfaceImplementation;
 
 // A count and storage for the count rounded up to a multiple of 16 values (null while empty).
@@ -393,4 +394,83 @@ ORVANE_EXTERN_C_BEGIN
     ORVANE_API void ORVANE_CDECL RestoreArea(WindowContext * window, SavedArea * area);
     // Deletes the surface implementation *object points to (null is ignored) and sets *object to null.
     ORVANE_API void ORVANE_CDECL ReleaseObject(cSurfaceImplementation * *object);
+ORVANE_EXTERN_C_END
+
+// Collisions.
+//
+// The queries read the displayed state, what is on screen after the last CommitSprites. A
+// sprite collides where it shows a solid pixel of its collision mask, and nowhere outside its
+// rectangle; it behaves as its whole box instead when the window's collision mode is 0, when it
+// has SPRITE_COLLIDE_BOX, or when it has no mask (a turned box is tested turned). A sprite is
+// compared only with sprites of its own layer key: the front sprites of a layer (key layer * 2 +
+// 1), or its back sprites with COLLIDE_BACK_SPRITES. Candidates are collidable (SPRITE_COLLIDABLE;
+// point and rectangle queries take every sprite with COLLIDE_ALL_SPRITES) and not being deleted.
+// The queries must not run while the same window's sprites are changed or redrawn.
+
+// One sprite found by FindCollidingSprites; a list of them ends with a null sprite.
+struct CollisionHit {
+    Sprite* sprite;
+    uint32_t userData;  // the sprite's user data
+};
+#ifdef __cplusplus
+static_assert(sizeof(CollisionHit) == 8 && offsetof(CollisionHit, userData) == 4, "CollisionHit layout");
+#endif
+
+// Options of the collision queries.
+#define COLLIDE_SKIP_PLATFORMS 0x1u  // with COLLIDE_BACK_SPRITES: leave platform sprites out
+#define COLLIDE_ALL_SPRITES 0x4u     // point and rectangle queries: also sprites that are not collidable
+// Compare with the back sprites of the layer (SPRITE_BACK) instead of its front ones, and test
+// platform sprites (SPRITE_PLATFORM) by their platform masks.
+#define COLLIDE_BACK_SPRITES 0x8u
+#define COLLIDE_FOOT 0x10u       // FindCollidingSprites: only the lowest 6 rows of the moving sprite collide
+#define COLLIDE_FROM_LIST 0x20u  // FindCollidingSprites: the candidates are the entries of the list given
+
+ORVANE_EXTERN_C_BEGIN
+    // Sets the window's collision mode: 0 makes the queried point, rectangle or moving sprite,
+    // and every candidate, behave as boxes; any other value (the default is 0 for a new window
+    // record) lets sprites collide by their masks. Returns the previous mode (0 for a null window).
+    ORVANE_API int ORVANE_CDECL SetCollisionMode(WindowContext * window, int mode);
+    // The collision mask of the sprite showing `image` (a bank handle; 0 for its displayed image),
+    // the platform mask (only the six topmost solid pixels of each column) with `flags` bit 0. An
+    // owner-drawn sprite answers through its routine: SPRITE_MSG_MASK with `flags` as the
+    // parameter. The mask belongs to the image bank (or the routine). Null when there is none, and
+    // for a null window or a sprite that is not live.
+    ORVANE_API CollisionMask* ORVANE_CDECL GetSpriteMask(WindowContext * window, Sprite * sprite, uint32_t image,
+                                                         uint32_t flags);
+    // As GetSpriteMask with the image the next redraw shows; `unused` is not read.
+    ORVANE_API CollisionMask* ORVANE_CDECL GetSpriteNewMask(WindowContext * window, Sprite * sprite, uint32_t unused,
+                                                            uint32_t flags);
+    // The first sprite, from back to front, after `start` (null: from the backmost sprite) that
+    // shows a solid pixel at the point (x, y) of the work surface; its rectangle holds the point
+    // when left <= x < right and top <= y < bottom. `layer` -1 takes the sprites of every layer,
+    // another value those of that layer only. `options`: COLLIDE_* flags. Passing the result as
+    // `start` again continues toward the front; the last sprite found is the frontmost one there.
+    // Null when there is none, and for a `start` that is not a live sprite of the window.
+    ORVANE_API Sprite* ORVANE_CDECL FindSpriteAtPoint(WindowContext * window, Sprite * start, int layer, int x, int y,
+                                                      uint32_t options);
+    // The same for a sprite that shows a solid pixel inside the rectangle of `width` x `height`
+    // pixels with its top-left corner at (left, top); touching edges do not count. An empty
+    // rectangle finds nothing.
+    ORVANE_API Sprite* ORVANE_CDECL FindSpriteInRect(WindowContext * window, Sprite * start, int layer, int left,
+                                                     int top, int width, int height, uint32_t options);
+    // The first sprite, from back to front, that `sprite` would hit if it showed the bank image
+    // `image` with its hot spot at (x, y) (its top-left corner with SPRITE_TOP_LEFT), scaled by
+    // xScale and yScale and turned by `angle` degrees counter-clockwise. An owner-drawn sprite
+    // takes the mask its routine gives, or its displayed size as a box. A `footHeight` above 0
+    // lets only the sprite's lowest footHeight rows collide. Candidates lie in the sprite's layer:
+    // its front sprites, or its back sprites with COLLIDE_BACK_SPRITES; without that option a
+    // sprite that is not collidable hits nothing. Null when nothing is hit, for a scale that is 0
+    // or negative, a missing image, or a sprite that is not live in the window.
+    ORVANE_API Sprite* ORVANE_CDECL FindCollidingSprite(WindowContext * window, Sprite * sprite, uint32_t image, int x,
+                                                        int y, float angle, float xScale, float yScale, int footHeight,
+                                                        uint32_t options);
+    // Every sprite FindCollidingSprite would consider a hit, from back to front, written to
+    // `list` (null: only counted) and ended with a null sprite; the caller makes room for all of
+    // them and the end. COLLIDE_FOOT gives a foot height of 6. With COLLIDE_FROM_LIST the
+    // candidates are the entries of `list` up to its null sprite (or up to one of a greater layer
+    // key), and the hits overwrite the list from its start. Returns the number of hits, 0 when
+    // nothing is hit or the arguments are unusable as for FindCollidingSprite.
+    ORVANE_API int ORVANE_CDECL FindCollidingSprites(WindowContext * window, Sprite * sprite, CollisionHit * list,
+                                                     uint32_t image, int x, int y, float angle, float xScale,
+                                                     float yScale, uint32_t options);
 ORVANE_EXTERN_C_END
