@@ -102,15 +102,20 @@ TEST_F(VectorKernels, CopiesAndTheSemiTransparentInkMatchTheScalarReference) {
     }
 }
 
-// The other inks keep their scalar rows at every level; the tables must still hold them.
+// Every other ink, at every format: the vector rows where a level has them (opaque and
+// colour-key rows, and the effect laid over an alpha plane), the scalar ones elsewhere, all
+// against the reference arithmetic. Widths around the vector sizes and a random wider one.
 TEST_F(VectorKernels, EveryOtherInkGivesTheSameResultAtEveryLevel) {
     uint32_t seed = 5000;
+    std::mt19937 widths(17);
     for (int format = 0; format < ORV_FORMAT_COUNT; ++format) {
-        for (int width : {9, 37}) {
+        for (int width : {1, 7, 8, 9, 37, int(40 + widths() % 300)}) {
             for (int ink : orv::kDrawableInks) {
                 if (ink == INK_NONE || ink == INK_SEMITRANSPARENT) continue;  // the test above
-                for (bool transparent : {false, true}) {
-                    CheckCopyCase({format, width, ink, transparent, seed % 2 == 0, false, true}, seed++);
+                for (int variant = 0; variant < 8; ++variant) {
+                    const bool transparent = variant & 1, alpha = variant & 2, bottomUp = variant & 4;
+                    CheckCopyCase({format, width, ink, transparent, alpha, bottomUp, (seed % 3 == 0) != bottomUp},
+                                  seed++);
                     if (HasFailure()) return;
                 }
             }
@@ -317,7 +322,8 @@ TEST(KernelDispatch, TheFeatureWordTheProcessorAndTheCapDecideTheLevel) {
 
     EXPECT_EQ(RowMoverFor(0), &orv::MoveRow) << "the scalar level moves rows with the reference";
     EXPECT_EQ(InkEffects(ORV_FORMAT_32, 0), &kScalarKernels.inks[ORV_FORMAT_32]);
-    EXPECT_EQ(kScalarKernels.resampleFilters, &kNoVectorFilters) << "the scalar level resamples with the reference passes";
+    EXPECT_EQ(kScalarKernels.resampleFilters, &kNoVectorFilters)
+        << "the scalar level resamples with the reference passes";
     EXPECT_FALSE(kScalarKernels.stretchRows.mapped) << "the scalar level walks the stretch rows";
 }
 
