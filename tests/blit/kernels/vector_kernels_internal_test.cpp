@@ -40,7 +40,27 @@ uint32_t InkParam(int ink, uint32_t seed, std::mt19937& random) {
 struct CopyCase {
     int format, width, ink;
     bool transparent, alpha, sourceBottomUp, destinationBottomUp;
+    bool runs = false;  // the source in runs, as sprites are: keyed or not, alpha 0, 255 or between
 };
+
+// Rewrites a source in runs of 1-40 pixels: the transparent value or other values, and alpha
+// runs of 0, 255 or random bytes, so that whole vectors of one kind are reached.
+void MakeRuns(Surface& source, uint32_t t, std::mt19937& random) {
+    const Format f = source.Fmt();
+    for (int y = 0; y < source.info.height; ++y) {
+        for (int x = 0; x < source.info.width;) {
+            const int n = 1 + int(random() % 40);
+            const bool keyed = random() % 2;
+            const uint32_t pick = random() % 3;
+            for (int i = 0; i < n && x < source.info.width; ++i, ++x) {
+                uint32_t v = keyed ? t | (f.index == ORV_FORMAT_32 ? (random() & 0xFF000000u) : 0) : random();
+                if (!keyed && f.Value(v & f.InvertMask()) == t) v ^= 1;
+                source.Put(x, y, v);
+                if (!source.alpha.empty()) source.AlphaAt(x, y) = uint8_t(pick == 0 ? 0 : pick == 1 ? 255 : random());
+            }
+        }
+    }
+}
 
 void RunCopy(const CopyCase& c, Surface& d, const Surface& s, int dx, int dy, int sx, int sy, int h, uint32_t param) {
     const SurfaceRoutines* r = orv::PlainRoutines(c.format);
@@ -52,8 +72,8 @@ void RunCopy(const CopyCase& c, Surface& d, const Surface& s, int dx, int dy, in
 
 void CheckCopyCase(const CopyCase& c, uint32_t seed) {
     SCOPED_TRACE(testing::Message() << "format " << c.format << " width " << c.width << " ink " << c.ink
-                                    << (c.transparent ? " transparent" : " opaque") << (c.alpha ? " alpha" : "")
-                                    << (c.sourceBottomUp ? " source bottom-up" : "")
+                                    << (c.runs ? " runs" : "") << (c.transparent ? " transparent" : " opaque")
+                                    << (c.alpha ? " alpha" : "") << (c.sourceBottomUp ? " source bottom-up" : "")
                                     << (c.destinationBottomUp ? " destination bottom-up" : "") << " seed " << seed);
     std::mt19937 random(seed);
     TestPalette sourcePalette(seed + 1), destinationPalette(seed + 2);
@@ -65,6 +85,7 @@ void CheckCopyCase(const CopyCase& c, uint32_t seed) {
     source.info.transparentPixel = t;
     if (c.alpha) source.AddAlpha(!c.sourceBottomUp);
     source.Randomise(random, t);
+    if (c.runs) MakeRuns(source, t, random);
     destination.Randomise(random, t);
     const uint32_t param = InkParam(c.ink, seed, random);
 
@@ -116,6 +137,23 @@ TEST_F(VectorKernels, EveryOtherInkGivesTheSameResultAtEveryLevel) {
                     const bool transparent = variant & 1, alpha = variant & 2, bottomUp = variant & 4;
                     CheckCopyCase({format, width, ink, transparent, alpha, bottomUp, (seed % 3 == 0) != bottomUp},
                                   seed++);
+                    if (HasFailure()) return;
+                }
+            }
+        }
+    }
+}
+
+// Sources in runs, as sprites are drawn: whole vectors all keyed, none keyed, all of alpha 0 or
+// 255, beside mixed ones.
+TEST_F(VectorKernels, SourcesInRunsMatchTheScalarReference) {
+    uint32_t seed = 20000;
+    for (int format = 0; format < ORV_FORMAT_COUNT; ++format) {
+        for (int width : {37, 100, 1023}) {
+            for (int ink : {INK_NONE, INK_SEMITRANSPARENT, INK_XOR, INK_ADD, INK_BLENDKEEP}) {
+                for (int variant = 0; variant < 8; ++variant) {
+                    const bool transparent = variant & 1, alpha = variant & 2, bottomUp = variant & 4;
+                    CheckCopyCase({format, width, ink, transparent, alpha, bottomUp, !bottomUp, true}, seed++);
                     if (HasFailure()) return;
                 }
             }
