@@ -161,6 +161,11 @@ void AlphaDepthOrvane(benchmark::State& state, int depth) {
     }
 }
 
+void AlphaReference(benchmark::State& state, int depth) {
+    ScalarReference reference;
+    AlphaDepthOrvane(state, depth);
+}
+
 // The same sprites as an ARGB8888 surface with their alpha, blended onto RGB565.
 void AlphaSdl16(benchmark::State& state) {
     SpriteSheet sheet(kSheet, kSheet);
@@ -318,6 +323,10 @@ int main(int argc, char** argv) {
     }
     Register("Ink1SemiTransparent8/512x512/orvane", InkOrvane, 8);
     Register("Ink1SemiTransparent8/512x512/reference", InkReference, 8);
+    Register("AlphaPlane8/512x512/orvane", AlphaDepthOrvane, 8);
+    Register("AlphaPlane8/512x512/reference", AlphaReference, 8);
+    Register("AlphaPlane24/512x512/orvane", AlphaDepthOrvane, 24);
+    Register("AlphaPlane24/512x512/reference", AlphaReference, 24);
     const struct {
         int ink;
         const char* name;

@@ -1,6 +1,6 @@
 // Blits between depths through cSurfaceObject::Blit against SDL_BlitSurface between the same
-// formats on the same pixels: every pair of 15, 16, 24 and 32 bits, and 32 to 8 bits (into the
-// 8-bit surface's palette).
+// formats on the same pixels: every pair of 15, 16, 24 and 32 bits, and 16, 24 and 32 to 8 bits
+// (into the 8-bit surface's palette).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -69,7 +69,7 @@ void ConvertSdl(benchmark::State& state, int from, int to) {
 
 int main(int argc, char** argv) {
     cSurfaceObject::InitLibrary();
-    std::vector<std::pair<int, int>> pairs = {{32, 8}};
+    std::vector<std::pair<int, int>> pairs = {{32, 8}, {24, 8}, {16, 8}};
     for (int from : {15, 16, 24, 32})
         for (int to : {15, 16, 24, 32})
             if (from != to) pairs.emplace_back(from, to);

@@ -93,6 +93,8 @@ void CheckCopyCase(const CopyCase& c, uint32_t seed) {
     InkReference ref{Format{c.format}, c.ink, param, t, &destinationPalette, &sourcePalette};
     ReferenceCopy(expected, source, dx, dy, sx, sy, c.width, h, c.transparent, ref);
 
+    // The levels share the palettes: the scalar run fills the destination's cache, so the vector
+    // levels' 8-bit rows find their slots filled (their whole-vector path) as well as empty ones.
     Surface scalar = destination;
     for (KernelLevel level : Levels()) {
         Surface d = destination;
