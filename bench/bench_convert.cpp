@@ -1,8 +1,11 @@
 // Blits between depths through cSurfaceObject::Blit against SDL_BlitSurface between the same
-// formats on the same pixels: 24 to 16 bits and 32 to 8 bits (into the 8-bit surface's palette).
+// formats on the same pixels: every pair of 15, 16, 24 and 32 bits, and 16, 24 and 32 to 8 bits
+// (into the 8-bit surface's palette).
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/blit_scenes.h"
 
@@ -16,6 +19,8 @@ uint32_t SdlFormat(int depth) {
     switch (depth) {
         case 8:
             return SDL_PIXELFORMAT_INDEX8;
+        case 15:
+            return SDL_PIXELFORMAT_RGB555;
         case 16:
             return SDL_PIXELFORMAT_RGB565;
         case 24:
@@ -46,8 +51,8 @@ void ConvertSdl(benchmark::State& state, int from, int to) {
         const PaletteObject* palette = destination.Info()->palette;
         SDL_Color colours[256] = {};
         for (int i = 0; palette && i < 256; ++i) {
-            colours[i] = SDL_Color{palette->entries[i].peRed, palette->entries[i].peGreen, palette->entries[i].peBlue,
-                                   255};
+            colours[i] =
+                SDL_Color{palette->entries[i].peRed, palette->entries[i].peGreen, palette->entries[i].peBlue, 255};
         }
         SDL_SetPaletteColors(d->format->palette, colours, 0, 256);
     }
@@ -64,7 +69,11 @@ void ConvertSdl(benchmark::State& state, int from, int to) {
 
 int main(int argc, char** argv) {
     cSurfaceObject::InitLibrary();
-    for (auto [from, to] : {std::pair{24, 16}, std::pair{32, 8}}) {
+    std::vector<std::pair<int, int>> pairs = {{32, 8}, {24, 8}, {16, 8}};
+    for (int from : {15, 16, 24, 32})
+        for (int to : {15, 16, 24, 32})
+            if (from != to) pairs.emplace_back(from, to);
+    for (auto [from, to] : pairs) {
         const std::string name = "Convert" + std::to_string(from) + "To" + std::to_string(to) + "/512x512/";
         benchmark::RegisterBenchmark((name + "orvane").c_str(), ConvertOrvane, from, to);
         benchmark::RegisterBenchmark((name + "sdl2").c_str(), ConvertSdl, from, to);

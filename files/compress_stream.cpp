@@ -1,7 +1,10 @@
 // The deflate and inflate passes between streams: 8192-byte pieces through buffers allocated per
-// call, so memory use does not depend on the data.
+// call, so memory use does not depend on the data. Inflating from a memory stream into a caller's
+// fixed block goes straight from the one block into the other instead.
 #include <string.h>
 #include <zlib.h>
+
+#include <typeinfo>
 
 #include "files/compress_bounded.h"
 #include "files/stream_alloc.h"
@@ -108,6 +111,42 @@ StreamStatus Inflate(COutputFile* out, CInputFile* in, int remaining, z_stream* 
     }
 }
 
+// Inflating a memory stream's bytes into a caller's fixed block by pieces costs zlib a copy of
+// every piece into its own window, and the block a copy of every piece out of ours: one call from
+// the source's bytes into the block's room does neither. The outcome is the piece loop's whenever
+// the data inflates whole into the room: the same bytes and length, and the source read up to the
+// end of the piece the data ended in. Otherwise (data cut short or damaged, too little room, a
+// size past the source's end) nothing of either stream has moved, and the piece loop runs to give
+// its outcome; the room past what that loop writes may then hold inflated bytes.
+bool InflateWhole(COutputFile* out, CInputFile* in, int size) {
+    if (typeid(*out) != typeid(COutputMemFile) || typeid(*in) != typeid(CInputMemFile)) return false;
+    auto* destination = static_cast<COutputMemFile*>(out);
+    auto* source = static_cast<CInputMemFile*>(in);
+    if (destination->growable || !destination->base || !source->current || size > source->remaining) return false;
+    const int room = destination->capacity - static_cast<int>(destination->writePointer - destination->base);
+    if (room <= 0) return false;
+    z_stream z;
+    memset(&z, 0, sizeof z);
+    if (inflateInit_(&z, zlibVersion(), static_cast<int>(sizeof z)) != Z_OK) return false;
+    z.next_in = source->current;
+    z.avail_in = static_cast<uInt>(size);
+    z.next_out = destination->writePointer;
+    z.avail_out = static_cast<uInt>(room);
+    const int result = inflate(&z, Z_FINISH);
+    const int consumed = size - static_cast<int>(z.avail_in), produced = room - static_cast<int>(z.avail_out);
+    inflateEnd(&z);
+    if (result != Z_STREAM_END) return false;
+    const long long pieces = (static_cast<long long>(consumed) + kPiece - 1) / kPiece * kPiece;
+    const int read = pieces < size ? static_cast<int>(pieces) : size;
+    source->current += read;
+    source->position += read;
+    source->remaining -= read;
+    destination->writePointer += produced;
+    const int end = static_cast<int>(destination->writePointer - destination->base);
+    if (end > destination->size) destination->size = end;
+    return true;
+}
+
 }  // namespace
 
 extern "C" StreamStatus ORVANE_CDECL CompressStream(COutputFile* out, CInputFile* in, int size, int level) {
@@ -131,6 +170,7 @@ extern "C" StreamStatus ORVANE_CDECL DecompressStream(COutputFile* out, CInputFi
     if (!out || !in) return STREAM_ERR_FAILED;
     int remaining = SourceBytes(in, size);
     if (remaining < 0) return STREAM_ERR_FAILED;
+    if (InflateWhole(out, in, remaining)) return 0;
     WorkBuffers buffers(kPiece, kPiece);
     if (!buffers.ok()) return STREAM_ERR_NOMEM;
     z_stream z;

@@ -2,7 +2,10 @@
 // call; an ink without an effect (0, 7, 13 or out of range) draws nothing.
 #pragma once
 
+#include <string.h>
+
 #include "blit/kernels/ink_effects.h"
+#include "blit/kernels/processor_level.h"
 #include "blit/kernels/row_cursor.h"
 #include "blit/kernels/transparent_copy.h"
 
@@ -24,6 +27,28 @@ inline void InkAlphaPixel(uint8_t* d, uint32_t s, uint32_t a, InkPixelFn op, con
     AlphaPixel<F>(d, op(ink, s, KernelPixel<F>::LoadStored(d)), a, alpha);
 }
 
+// The vector levels' form of the pixel loop of TransparentInkCopy: the effect of a piece of the
+// row goes into a copy of the destination's pixels through the ink's row operation, which is then
+// laid over the destination through the alpha row. The effects of the deeper formats read
+// nothing but their two pixels, so the result is the pixel loop's. (At 8 bits the colour effects
+// fill the palette cache in pixel order, and the opaque row of inks 6 and 12 draws nothing, so
+// 8-bit copies keep the pixel loop.)
+template <class F>
+void InkAlphaRows(RowCursor& at, int width, int height, InkRowFn effect, const InkContext* ink, AlphaRowFn alphaRow,
+                  const AlphaContext* alpha) {
+    constexpr int kPiece = 256;
+    alignas(32) uint8_t effected[kPiece * F::kBytes];
+    for (int row = 0; row < height; ++row, at.Next()) {
+        for (int x = 0; x < width; x += kPiece) {
+            const int n = width - x < kPiece ? width - x : kPiece;
+            const size_t offset = static_cast<size_t>(x) * F::kBytes;
+            memcpy(effected, at.destination + offset, static_cast<size_t>(n) * F::kBytes);
+            effect(ink, at.source + offset, effected, n);
+            alphaRow(at.destination + offset, effected, at.alpha + x, n, alpha);
+        }
+    }
+}
+
 // Entry 4: every source pixel that is not transparent goes through the effect.
 template <class F>
 void ORVANE_CDECL TransparentInkCopy(const PixelInfo* destination, int destX, int destY, const PixelInfo* source,
@@ -37,6 +62,11 @@ void ORVANE_CDECL TransparentInkCopy(const PixelInfo* destination, int destX, in
     if (at.alpha) {
         const InkPixelFn op = table->pixel[ink];
         const AlphaContext alpha = {EntriesOf(source->palette), destination->palette};
+        const uint32_t flags = at.VariantFlags(destination->flags, width, height, F::kBytes);
+        if (!F::kIndexed && LevelFor(flags) != KERNEL_SCALAR) {
+            return InkAlphaRows<F>(at, width, height, table->row[ink], &context, TransparentRowsFor<F>(flags).alpha,
+                                   &alpha);
+        }
         for (int row = 0; row < height; ++row, at.Next()) {
             uint8_t* d = at.destination;
             const uint8_t* s = at.source;

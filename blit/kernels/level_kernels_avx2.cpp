@@ -8,8 +8,10 @@ namespace avx2 {
 using Ops = Avx2Ops;
 #define ORV_VEC_TARGET ORV_TARGET_AVX2
 #include "blit/kernels/vector_blend.inc"
+#include "blit/kernels/vector_inks.inc"
 #include "blit/kernels/vector_convert.inc"
 #include "blit/kernels/vector_copy.inc"
+#include "blit/kernels/vector_alpha.inc"
 #include "blit/kernels/vector_level.inc"
 #undef ORV_VEC_TARGET
 

@@ -8,8 +8,10 @@ namespace sse2 {
 using Ops = Sse2Ops;
 #define ORV_VEC_TARGET
 #include "blit/kernels/vector_blend.inc"
+#include "blit/kernels/vector_inks.inc"
 #include "blit/kernels/vector_convert.inc"
 #include "blit/kernels/vector_copy.inc"
+#include "blit/kernels/vector_alpha.inc"
 #include "blit/kernels/vector_level.inc"
 #undef ORV_VEC_TARGET
 

@@ -8,8 +8,10 @@ namespace ssse3 {
 using Ops = Ssse3Ops;
 #define ORV_VEC_TARGET ORV_TARGET_SSSE3
 #include "blit/kernels/vector_blend.inc"
+#include "blit/kernels/vector_inks.inc"
 #include "blit/kernels/vector_convert.inc"
 #include "blit/kernels/vector_copy.inc"
+#include "blit/kernels/vector_alpha.inc"
 #include "blit/kernels/vector_level.inc"
 #undef ORV_VEC_TARGET
 

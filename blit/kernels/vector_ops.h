@@ -49,6 +49,7 @@ struct Sse2Ops {
     ORV_OP V And(V a, V b) { return _mm_and_si128(a, b); }
     ORV_OP V Or(V a, V b) { return _mm_or_si128(a, b); }
     ORV_OP V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }  // ~a & b
+    ORV_OP V Xor(V a, V b) { return _mm_xor_si128(a, b); }
     ORV_OP V Eq8(V a, V b) { return _mm_cmpeq_epi8(a, b); }
     ORV_OP V Eq16(V a, V b) { return _mm_cmpeq_epi16(a, b); }
     ORV_OP V Eq32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
@@ -59,6 +60,10 @@ struct Sse2Ops {
     ORV_OP V Add16(V a, V b) { return _mm_add_epi16(a, b); }
     ORV_OP V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
     ORV_OP V Mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
+    ORV_OP V Min16(V a, V b) { return _mm_min_epi16(a, b); }  // signed
+    ORV_OP V Max16(V a, V b) { return _mm_max_epi16(a, b); }  // signed
+    ORV_OP V AddSaturate8(V a, V b) { return _mm_adds_epu8(a, b); }
+    ORV_OP V SubSaturate8(V a, V b) { return _mm_subs_epu8(a, b); }  // max(a - b, 0) per byte
     template <int N>
     ORV_OP V Right16(V v) {
         return _mm_srli_epi16(v, N);
@@ -104,6 +109,14 @@ struct Sse2Ops {
         const V words = _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
         return _mm_unpacklo_epi16(words, _mm_setzero_si128());
     }
+    // kBytes / 2 alpha bytes in 16-bit lanes, the order of kBytes / 2 16-bit pixels.
+    ORV_OP V AlphaLanes16(const uint8_t* a) {
+        return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), _mm_setzero_si128());
+    }
+    // kBytes / 4 16-bit pixels into 32-bit lanes.
+    ORV_OP V Load16As32(const uint8_t* p) {
+        return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+    }
 
     // kBytes / 4 pixels of 3 bytes into 32-bit lanes (0x00RRGGBB). Reads one byte past them.
     ORV_OP V Load24(const uint8_t* p) {
@@ -118,6 +131,15 @@ struct Sse2Ops {
         return _mm_packs_epi32(signExtended, signExtended);
     }
     ORV_OP void Store32As16(uint8_t* p, V v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), Narrow32To16(v)); }
+    // The low three bytes of each 32-bit lane as kBytes / 4 24-bit pixels: exactly those bytes.
+    ORV_OP void Store24(uint8_t* p, V v) {
+        alignas(16) uint32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+        const uint32_t words[3] = {(lanes[0] & 0xFFFFFFu) | (lanes[1] << 24),
+                                   ((lanes[1] >> 8) & 0xFFFFu) | (lanes[2] << 16),
+                                   ((lanes[2] >> 16) & 0xFFu) | (lanes[3] << 8)};
+        memcpy(p, words, 12);
+    }
 
     // Lanes whose 32-bit value v satisfies 0 <= v < limit, compared unsigned (INT_MIN fails).
     ORV_OP V Below32(V v, int limit) {
@@ -150,6 +172,12 @@ struct Ssse3Ops : Sse2Ops {
     ORV_TARGET_SSSE3 ORV_OP void Store32As16(uint8_t* p, V v) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p), Narrow32To16(v));
     }
+    ORV_TARGET_SSSE3 ORV_OP void Store24(uint8_t* p, V v) {
+        const V packed = _mm_shuffle_epi8(v, _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), packed);
+        const uint32_t last = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 8)));
+        memcpy(p + 8, &last, 4);
+    }
 };
 
 struct Avx2Ops {
@@ -170,6 +198,7 @@ struct Avx2Ops {
     ORV_TARGET_AVX2 ORV_OP V And(V a, V b) { return _mm256_and_si256(a, b); }
     ORV_TARGET_AVX2 ORV_OP V Or(V a, V b) { return _mm256_or_si256(a, b); }
     ORV_TARGET_AVX2 ORV_OP V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }
+    ORV_TARGET_AVX2 ORV_OP V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
     ORV_TARGET_AVX2 ORV_OP V Eq8(V a, V b) { return _mm256_cmpeq_epi8(a, b); }
     ORV_TARGET_AVX2 ORV_OP V Eq16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
     ORV_TARGET_AVX2 ORV_OP V Eq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
@@ -179,6 +208,10 @@ struct Avx2Ops {
     ORV_TARGET_AVX2 ORV_OP V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
     ORV_TARGET_AVX2 ORV_OP V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
     ORV_TARGET_AVX2 ORV_OP V Mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+    ORV_TARGET_AVX2 ORV_OP V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
+    ORV_TARGET_AVX2 ORV_OP V Max16(V a, V b) { return _mm256_max_epi16(a, b); }
+    ORV_TARGET_AVX2 ORV_OP V AddSaturate8(V a, V b) { return _mm256_adds_epu8(a, b); }
+    ORV_TARGET_AVX2 ORV_OP V SubSaturate8(V a, V b) { return _mm256_subs_epu8(a, b); }
     template <int N>
     ORV_TARGET_AVX2 ORV_OP V Right16(V v) {
         return _mm256_srli_epi16(v, N);
@@ -218,6 +251,12 @@ struct Avx2Ops {
     ORV_TARGET_AVX2 ORV_OP V AlphaLanes(const uint8_t* a) {
         return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)));
     }
+    ORV_TARGET_AVX2 ORV_OP V AlphaLanes16(const uint8_t* a) {
+        return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)));
+    }
+    ORV_TARGET_AVX2 ORV_OP V Load16As32(const uint8_t* p) {
+        return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    }
 
     // Eight 24-bit pixels: bytes 0-15 and 12-27, each half shuffled like the 128-bit Load24.
     ORV_TARGET_AVX2 ORV_OP V Load24(const uint8_t* p) {
@@ -234,6 +273,19 @@ struct Avx2Ops {
     }
     ORV_TARGET_AVX2 ORV_OP void Store32As16(uint8_t* p, V v) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), Narrow32To16(v));
+    }
+    // Lanes in the order Load24 reads them: each 128-bit half packed to 12 bytes.
+    ORV_TARGET_AVX2 ORV_OP void Store24(uint8_t* p, V v) {
+        const V order = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
+                                         0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+        const V packed = _mm256_shuffle_epi8(v, order);
+        const __m128i low = _mm256_castsi256_si128(packed), high = _mm256_extracti128_si256(packed, 1);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), low);
+        const uint32_t middle = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(low, 8)));
+        memcpy(p + 8, &middle, 4);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 12), high);
+        const uint32_t last = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(high, 8)));
+        memcpy(p + 20, &last, 4);
     }
 
     ORV_TARGET_AVX2 ORV_OP V Below32(V v, int limit) {

@@ -5,6 +5,7 @@
 #include <string.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,84 @@ TEST(DecompressStream, HostileDataFailsCleanly) {
     // A size beyond the data makes the source read fail.
     std::vector<uint8_t> back;
     EXPECT_EQ(Decompress(packed, &back, static_cast<int>(packed.size()) + 1), STREAM_ERR_EOF);
+}
+
+// Inflating into a caller's fixed block (straight from block to block where the data inflates
+// whole into the room) ends as the piece loop into a growing block does: status, bytes, length,
+// and how far the source was read (to the end of the 8192-byte piece the data ended in).
+TEST(DecompressStream, AFixedBlockEndsAsThePieceLoopDoes) {
+    const std::vector<uint8_t> data = Text(300000);
+    const std::vector<uint8_t> packed = Compress2(data, 6);
+    std::vector<uint8_t> trailing = packed;
+    const std::vector<uint8_t> extra = Pattern(20000, 5);
+    trailing.insert(trailing.end(), extra.begin(), extra.end());
+    const std::vector<uint8_t> cut(packed.begin(), packed.begin() + packed.size() / 2);
+    std::vector<uint8_t> flipped = packed;
+    flipped[packed.size() / 2] ^= 0x10;
+    const struct {
+        const char* what;
+        const std::vector<uint8_t>* source;
+        int size;    // -1: the stream's length
+        int room;    // of the fixed block
+        int offset;  // bytes already written to it
+    } cases[] = {
+        {"exact room", &packed, int(packed.size()), int(data.size()), 0},
+        {"more room", &packed, -1, int(data.size()) + 999, 0},
+        {"after earlier bytes", &packed, int(packed.size()), int(data.size()) + 100, 100},
+        {"bytes after the data", &trailing, int(trailing.size()), int(data.size()), 0},
+        {"a size inside the trailing bytes", &trailing, int(packed.size()) + 3, int(data.size()), 0},
+        {"one byte short of room", &packed, int(packed.size()), int(data.size()) - 1, 0},
+        {"data cut short", &cut, int(cut.size()), int(data.size()), 0},
+        {"damaged data", &flipped, int(flipped.size()), int(data.size()), 0},
+        {"a size past the source", &packed, int(packed.size()) + 1, int(data.size()), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> head = Pattern(size_t(c.offset), 9);
+        // The piece loop, into a block that grows.
+        CInputMemFile pieceIn;
+        pieceIn.AttachMemory(const_cast<uint8_t*>(c.source->data()), int(c.source->size()));
+        COutputMemFile growing;
+        ASSERT_EQ(growing.Allocate(0), 0u);
+        if (c.offset) {
+            ASSERT_EQ(growing.Write(head.data(), c.offset), 0u);
+        }
+        const StreamStatus pieceStatus = DecompressStream(&growing, &pieceIn, c.size);
+        const std::vector<uint8_t> pieceBytes = Contents(growing);
+        const bool fits = pieceStatus == 0 && int(pieceBytes.size()) <= c.room;
+        // The fixed block; the room the growing block would have overflowed fails as full.
+        std::vector<uint8_t> room(size_t(c.room), 0xEE);
+        CInputMemFile in;
+        in.AttachMemory(const_cast<uint8_t*>(c.source->data()), int(c.source->size()));
+        COutputMemFile fixed;
+        ASSERT_EQ(fixed.AttachMemory(room.data(), c.room), 0u);
+        if (c.offset) {
+            ASSERT_EQ(fixed.Write(head.data(), c.offset), 0u);
+        }
+        const StreamStatus status = DecompressStream(&fixed, &in, c.size);
+        if (pieceStatus == 0 && !fits) {
+            EXPECT_EQ(status, STREAM_ERR_FULL);
+        } else {
+            EXPECT_EQ(status, pieceStatus);
+        }
+        if (fits) {
+            EXPECT_EQ(fixed.GetLength(), int(pieceBytes.size()));
+            EXPECT_EQ(fixed.GetPosition(), int(pieceBytes.size()));
+            EXPECT_EQ(in.GetPosition(), pieceIn.GetPosition());
+            EXPECT_TRUE(std::equal(pieceBytes.begin(), pieceBytes.end(), room.begin()));
+            if (pieceStatus == 0) {
+                const int consumed = int(packed.size());
+                const int pieces = (consumed + 8191) / 8192 * 8192;
+                const int size = c.size == -1 ? int(c.source->size()) : c.size;
+                EXPECT_EQ(in.GetPosition(), pieces < size ? pieces : size) << "the pieces the data ended in";
+            }
+        } else {
+            EXPECT_LE(fixed.GetLength(), c.room);
+            const std::vector<uint8_t> written(room.begin(), room.begin() + fixed.GetLength());
+            EXPECT_TRUE(std::equal(written.begin(), written.end(), pieceBytes.begin()))
+                << "a prefix of the loop's bytes";
+        }
+    }
 }
 
 // 64 MiB of zeros in about 64 KiB: the destination's bound stops it.

@@ -40,7 +40,27 @@ uint32_t InkParam(int ink, uint32_t seed, std::mt19937& random) {
 struct CopyCase {
     int format, width, ink;
     bool transparent, alpha, sourceBottomUp, destinationBottomUp;
+    bool runs = false;  // the source in runs, as sprites are: keyed or not, alpha 0, 255 or between
 };
+
+// Rewrites a source in runs of 1-40 pixels: the transparent value or other values, and alpha
+// runs of 0, 255 or random bytes, so that whole vectors of one kind are reached.
+void MakeRuns(Surface& source, uint32_t t, std::mt19937& random) {
+    const Format f = source.Fmt();
+    for (int y = 0; y < source.info.height; ++y) {
+        for (int x = 0; x < source.info.width;) {
+            const int n = 1 + int(random() % 40);
+            const bool keyed = random() % 2;
+            const uint32_t pick = random() % 3;
+            for (int i = 0; i < n && x < source.info.width; ++i, ++x) {
+                uint32_t v = keyed ? t | (f.index == ORV_FORMAT_32 ? (random() & 0xFF000000u) : 0) : random();
+                if (!keyed && f.Value(v & f.InvertMask()) == t) v ^= 1;
+                source.Put(x, y, v);
+                if (!source.alpha.empty()) source.AlphaAt(x, y) = uint8_t(pick == 0 ? 0 : pick == 1 ? 255 : random());
+            }
+        }
+    }
+}
 
 void RunCopy(const CopyCase& c, Surface& d, const Surface& s, int dx, int dy, int sx, int sy, int h, uint32_t param) {
     const SurfaceRoutines* r = orv::PlainRoutines(c.format);
@@ -52,8 +72,8 @@ void RunCopy(const CopyCase& c, Surface& d, const Surface& s, int dx, int dy, in
 
 void CheckCopyCase(const CopyCase& c, uint32_t seed) {
     SCOPED_TRACE(testing::Message() << "format " << c.format << " width " << c.width << " ink " << c.ink
-                                    << (c.transparent ? " transparent" : " opaque") << (c.alpha ? " alpha" : "")
-                                    << (c.sourceBottomUp ? " source bottom-up" : "")
+                                    << (c.runs ? " runs" : "") << (c.transparent ? " transparent" : " opaque")
+                                    << (c.alpha ? " alpha" : "") << (c.sourceBottomUp ? " source bottom-up" : "")
                                     << (c.destinationBottomUp ? " destination bottom-up" : "") << " seed " << seed);
     std::mt19937 random(seed);
     TestPalette sourcePalette(seed + 1), destinationPalette(seed + 2);
@@ -65,6 +85,7 @@ void CheckCopyCase(const CopyCase& c, uint32_t seed) {
     source.info.transparentPixel = t;
     if (c.alpha) source.AddAlpha(!c.sourceBottomUp);
     source.Randomise(random, t);
+    if (c.runs) MakeRuns(source, t, random);
     destination.Randomise(random, t);
     const uint32_t param = InkParam(c.ink, seed, random);
 
@@ -72,6 +93,8 @@ void CheckCopyCase(const CopyCase& c, uint32_t seed) {
     InkReference ref{Format{c.format}, c.ink, param, t, &destinationPalette, &sourcePalette};
     ReferenceCopy(expected, source, dx, dy, sx, sy, c.width, h, c.transparent, ref);
 
+    // The levels share the palettes: the scalar run fills the destination's cache, so the vector
+    // levels' 8-bit rows find their slots filled (their whole-vector path) as well as empty ones.
     Surface scalar = destination;
     for (KernelLevel level : Levels()) {
         Surface d = destination;
@@ -102,15 +125,37 @@ TEST_F(VectorKernels, CopiesAndTheSemiTransparentInkMatchTheScalarReference) {
     }
 }
 
-// The other inks keep their scalar rows at every level; the tables must still hold them.
+// Every other ink, at every format: the vector rows where a level has them (opaque and
+// colour-key rows, and the effect laid over an alpha plane), the scalar ones elsewhere, all
+// against the reference arithmetic. Widths around the vector sizes and a random wider one.
 TEST_F(VectorKernels, EveryOtherInkGivesTheSameResultAtEveryLevel) {
     uint32_t seed = 5000;
+    std::mt19937 widths(17);
     for (int format = 0; format < ORV_FORMAT_COUNT; ++format) {
-        for (int width : {9, 37}) {
+        for (int width : {1, 7, 8, 9, 37, int(40 + widths() % 300)}) {
             for (int ink : orv::kDrawableInks) {
                 if (ink == INK_NONE || ink == INK_SEMITRANSPARENT) continue;  // the test above
-                for (bool transparent : {false, true}) {
-                    CheckCopyCase({format, width, ink, transparent, seed % 2 == 0, false, true}, seed++);
+                for (int variant = 0; variant < 8; ++variant) {
+                    const bool transparent = variant & 1, alpha = variant & 2, bottomUp = variant & 4;
+                    CheckCopyCase({format, width, ink, transparent, alpha, bottomUp, (seed % 3 == 0) != bottomUp},
+                                  seed++);
+                    if (HasFailure()) return;
+                }
+            }
+        }
+    }
+}
+
+// Sources in runs, as sprites are drawn: whole vectors all keyed, none keyed, all of alpha 0 or
+// 255, beside mixed ones.
+TEST_F(VectorKernels, SourcesInRunsMatchTheScalarReference) {
+    uint32_t seed = 20000;
+    for (int format = 0; format < ORV_FORMAT_COUNT; ++format) {
+        for (int width : {37, 100, 1023}) {
+            for (int ink : {INK_NONE, INK_SEMITRANSPARENT, INK_XOR, INK_ADD, INK_BLENDKEEP}) {
+                for (int variant = 0; variant < 8; ++variant) {
+                    const bool transparent = variant & 1, alpha = variant & 2, bottomUp = variant & 4;
+                    CheckCopyCase({format, width, ink, transparent, alpha, bottomUp, !bottomUp, true}, seed++);
                     if (HasFailure()) return;
                 }
             }
@@ -317,7 +362,8 @@ TEST(KernelDispatch, TheFeatureWordTheProcessorAndTheCapDecideTheLevel) {
 
     EXPECT_EQ(RowMoverFor(0), &orv::MoveRow) << "the scalar level moves rows with the reference";
     EXPECT_EQ(InkEffects(ORV_FORMAT_32, 0), &kScalarKernels.inks[ORV_FORMAT_32]);
-    EXPECT_EQ(kScalarKernels.resampleFilters, &kNoVectorFilters) << "the scalar level resamples with the reference passes";
+    EXPECT_EQ(kScalarKernels.resampleFilters, &kNoVectorFilters)
+        << "the scalar level resamples with the reference passes";
     EXPECT_FALSE(kScalarKernels.stretchRows.mapped) << "the scalar level walks the stretch rows";
 }
 
