@@ -259,7 +259,9 @@ bool RunFullScreenDemo(SceneAssets* assets, CImageFilterMgr* filters, const char
         return false;
     }
     SetDisplayFormat(app, ORV_CODE_32BIT);
-    // In full screen the menu bar stays, so the work surface is the screen below it.
+    // In full screen the menu bar stays, so the work surface is the screen below it. It must not
+    // be smaller: the library's window procedure keeps the window within the work surface and the
+    // windowed frame, and would shrink the full-screen popup to that.
     const int workHeight = kWanted.height - GetSystemMetrics(SM_CYMENU);
     bool ok = false;
     if (WindowContext* c = OpenFrameWindow(app, 60, 30, kWanted.width, workHeight, kWanted)) {
