@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs the demo as `./dev demo` does, into a folder of its own, and checks what it wrote: the
 # frames of the drawn scene, and the window screenshots, each with a picture in it and each
-# unlike the one before, assembled into an animated GIF.
-#   check_demo.sh EMULATOR DEMO_EXE
+# unlike the one before, assembled into an animated GIF; then the full-screen part inside a
+# virtual desktop: the display mode changed and came back, and the screenshots of the three
+# states differ, the full-screen one being the size of the mode.
+#   check_demo.sh EMULATOR DEMO_EXE DESKTOP_RUN DESKTOP_STATE_DIR
 set -uo pipefail
-emulator=${1:?emulator} program=${2:?demo program}
+emulator=${1:?emulator} program=${2:?demo program} desktop_run=${3:?desktop-run.sh} desktop_state=${4:?state dir}
 here=$(cd "$(dirname "$0")" && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -33,3 +35,30 @@ done
 frames=$("$identify" "$out/scene.gif" | wc -l)
 [ "$frames" -eq "${#shots[@]}" ] || fail "scene.gif has $frames frames, expected ${#shots[@]}"
 echo "check_demo: ${#shots[@]} screenshots, each different from the last, and a GIF of $frames frames"
+
+# The full-screen part, launched as ./dev demo launches it.
+log=$out/fullscreen.log
+(cd "$out" && "$desktop_run" "$desktop_state" 800x600 "$program" --fullscreen "Z:${out//\//\\}") >"$log" 2>&1
+status=$?
+cat "$log"
+[ "$status" -eq 0 ] || fail "the full-screen demo failed (exit code $status)"
+mode() { awk -v when="$1" '$1 == "Display" && $2 == when { print $3 "x" $5; exit }' "$log"; }
+before=$(mode before:) during=$(mode during:) after=$(mode after:)
+[ -n "$before" ] && [ -n "$during" ] && [ -n "$after" ] || fail "the full-screen demo printed no display settings"
+[ "$during" != "$before" ] || fail "the display mode did not change ($before before, $during during)"
+[ "$after" = "$before" ] || fail "the display mode did not come back ($before before, $after after)"
+states=(fullscreen_before fullscreen_on fullscreen_after)
+declare -A size
+for s in "${states[@]}"; do
+  [ -s "$out/$s.png" ] || fail "$s.png was not written"
+  size[$s]=$("$identify" -format '%wx%h' "$out/$s.png") || fail "$s.png is not a readable PNG"
+done
+# Modes print as WIDTHxHEIGHTxBITS.
+[ "${size[fullscreen_on]}" = "${during%x*}" ] || fail "fullscreen_on.png is ${size[fullscreen_on]}, not the mode's ${during%x*}"
+[ "${size[fullscreen_before]}" = "${size[fullscreen_after]}" ] ||
+  fail "the window came back at another size (${size[fullscreen_before]}, then ${size[fullscreen_after]})"
+[ "${size[fullscreen_before]}" != "${size[fullscreen_on]}" ] || fail "the windowed screenshot is as large as the screen"
+changed=$("$compare" -metric AE "$out/fullscreen_before.png" "$out/fullscreen_after.png" null: 2>&1 >/dev/null)
+[ "${changed%%.*}" -gt 0 ] 2>/dev/null || fail "fullscreen_after.png shows the same as fullscreen_before.png ($changed)"
+echo "check_demo: display $before, then $during (fullscreen_on.png ${size[fullscreen_on]}), then $after again;" \
+  "windowed screenshots ${size[fullscreen_before]}, $changed pixels apart"

@@ -1,10 +1,13 @@
 // The Orvane demo: what the library does, as a user sees it. It takes the folder to write its
-// output to as its argument, prints what it did and names the files it wrote.
+// output to as its argument, prints what it did and names the files it wrote. With --fullscreen
+// before the folder it runs the part that changes the display mode instead, which needs a Wine
+// virtual desktop (tests/support/desktop-run.sh).
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
 
 #include "demo/bank_demo.h"
+#include "demo/full_screen_demo_win32.h"
 #include "demo/report.h"
 #include "demo/scene.h"
 #include "demo/window_demo_win32.h"
@@ -20,6 +23,13 @@ void PluginFolder(char* folder, size_t size) {
     GetModuleFileNameA(nullptr, folder, static_cast<DWORD>(size));
     char* cut = strrchr(folder, '\\');
     snprintf(cut ? cut + 1 : folder, size - (cut ? cut + 1 - folder : 0), "plugins");
+}
+
+void LoadFilters(CImageFilterMgr* filters) {
+    char folder[MAX_PATH];
+    PluginFolder(folder, sizeof folder);
+    filters->LoadImageFilters(folder, 0);
+    printf("Image plug-ins loaded from %s: %d\n", folder, filters->GetFilterCount());
 }
 
 // Saves the generated ball as a PNG through its plug-in and loads it back, alpha plane included.
@@ -48,11 +58,8 @@ int RenderFrames(const char* out) {
         printf("could not make the demo's images\n");
         return 1;
     }
-    char folder[MAX_PATH];
-    PluginFolder(folder, sizeof folder);
     CImageFilterMgr filters;
-    filters.LoadImageFilters(folder, 0);
-    printf("Image plug-ins loaded from %s: %d\n", folder, filters.GetFilterCount());
+    LoadFilters(&filters);
     if (!RoundTripThroughPng(&filters, &assets.ball, out)) return 1;
     if (!demo::RunBankDemo(&assets)) return 1;
     cSurfaceObject* prototype = nullptr;
@@ -78,9 +85,22 @@ int RenderFrames(const char* out) {
     return demo::RunWindowDemo(&assets, &filters, out) ? 0 : 1;
 }
 
+int FullScreen(const char* out) {
+    printf("Orvane demo, full screen and back (output folder %s)\n", out);
+    demo::SceneAssets assets;
+    if (!demo::MakeAssets(&assets)) {
+        printf("could not make the demo's images\n");
+        return 1;
+    }
+    CImageFilterMgr filters;
+    LoadFilters(&filters);
+    return demo::RunFullScreenDemo(&assets, &filters, out) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && strcmp(argv[1], "--fullscreen") == 0) return FullScreen(argc > 2 ? argv[2] : ".");
     const char* out = argc > 1 ? argv[1] : ".";
     printf("Orvane demo (output folder %s)\n", out);
     printf("Library initialised by loading Orvane.dll; surfaces from the prototypes:\n");

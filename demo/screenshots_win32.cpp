@@ -6,10 +6,11 @@
 
 namespace demo {
 
-bool CaptureWindow(HWND window, int width, int height, Screenshot* shot) {
-    GdiFlush();
-    HDC dc = GetDC(window);
-    if (!dc) return false;
+namespace {
+
+// Copies width x height pixels at (x, y) of the device context into the screenshot.
+bool CopyFromDC(HDC dc, int x, int y, int width, int height, Screenshot* shot) {
+    if (width <= 0 || height <= 0) return false;
     HDC memory = CreateCompatibleDC(dc);
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -22,7 +23,7 @@ bool CaptureWindow(HWND window, int width, int height, Screenshot* shot) {
     bool ok = false;
     if (bitmap) {
         HGDIOBJ old = SelectObject(memory, bitmap);
-        ok = BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY) != 0;
+        ok = BitBlt(memory, 0, 0, width, height, dc, x, y, SRCCOPY) != 0;
         GdiFlush();
         if (ok) {
             shot->width = width;
@@ -36,7 +37,26 @@ bool CaptureWindow(HWND window, int width, int height, Screenshot* shot) {
         DeleteObject(bitmap);
     }
     if (memory) DeleteDC(memory);
+    return ok;
+}
+
+}  // namespace
+
+bool CaptureWindow(HWND window, int width, int height, Screenshot* shot) {
+    GdiFlush();
+    HDC dc = GetDC(window);
+    if (!dc) return false;
+    const bool ok = CopyFromDC(dc, 0, 0, width, height, shot);
     ReleaseDC(window, dc);
+    return ok;
+}
+
+bool CaptureScreen(const RECT& area, Screenshot* shot) {
+    GdiFlush();
+    HDC dc = GetDC(nullptr);
+    if (!dc) return false;
+    const bool ok = CopyFromDC(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, shot);
+    ReleaseDC(nullptr, dc);
     return ok;
 }
 
@@ -69,12 +89,22 @@ int CountDifferent(const Screenshot& a, const Screenshot& b) {
 }
 
 int CountDifferentFromSurface(const Screenshot& shot, cSurfaceObject* surface) {
+    return CountDifferentFromSurfaceAt(shot, 0, 0, surface, shot.width, shot.height, 0xFFFFFF);
+}
+
+int CountDifferentFromSurfaceAt(const Screenshot& shot, int left, int top, cSurfaceObject* surface, int width,
+                                int height, OrvColour mask) {
     int n = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int sx = left + x, sy = top + y;
+            if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) {
+                ++n;
+                continue;
+            }
             OrvColour c = 0;
             surface->implementation->GetPixel(x, y, &c);
-            n += (c & 0xFFFFFF) != shot.At(x, y);
+            n += ((c ^ shot.At(sx, sy)) & mask) != 0;
         }
     return n;
 }
