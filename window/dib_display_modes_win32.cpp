@@ -40,16 +40,18 @@ BOOL cDIBSectionSurface::SetDisplayMode(HWND target, int width, int height, int 
     wanted.dmPelsHeight = static_cast<DWORD>(height);
     wanted.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
     if (ChangeDisplaySettingsA(&wanted, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) return 0;
-    if (target) {
-        if (!displayModeChanged) savedWindowStyle = static_cast<int32_t>(GetWindowLongA(target, GWL_STYLE));
-        SetWindowLongA(target, GWL_STYLE, static_cast<LONG>(kFullScreenStyle));
-        SetWindowPos(target, nullptr, 0, 0, width, height, kPlace);
-    }
     if (!displayModeChanged) {
         savedWindowRect = rect;
         savedMode = before;
+        if (target) savedWindowStyle = static_cast<int32_t>(GetWindowLongA(target, GWL_STYLE));
     }
+    // Marked before the window moves: its procedure must not hold a full-screen window to the
+    // work surface's size.
     displayModeChanged = 1;
+    if (target) {
+        SetWindowLongA(target, GWL_STYLE, static_cast<LONG>(kFullScreenStyle));
+        SetWindowPos(target, nullptr, 0, 0, width, height, kPlace);
+    }
     return 1;
 }
 

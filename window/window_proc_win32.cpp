@@ -4,7 +4,9 @@
 #include <string.h>
 
 #include "window/app_list.h"
+#include "window/display_modes.h"
 #include "window/presentation.h"
+#include "window/window_palette.h"
 #include "window/window_release.h"
 
 using namespace orv;
@@ -102,8 +104,13 @@ bool HasWorkSize(const WindowContext* c) { return c->workWidth > 0 && c->workHei
 
 bool HasWorkSurface(const WindowContext* c) { return c->workSurface != nullptr; }
 
+// A window that has taken over the screen covers it, whatever its work surface's size.
+bool KeptToWorkSize(const WindowContext* c) {
+    return HasWorkSize(c) && FullScreenWindow() != c && !StillFullScreen(c->workImplementation);
+}
+
 LRESULT OnSize(WindowContext* c, HWND window, UINT message, WPARAM wParam, LPARAM lParam, const SystemCalls& calls) {
-    if (c->app && !(c->windowFlags & (WINDOW_FLAG_SIZING | WINDOW_FLAG_STRETCH)) && HasWorkSize(c)) {
+    if (c->app && !(c->windowFlags & (WINDOW_FLAG_SIZING | WINDOW_FLAG_STRETCH)) && KeptToWorkSize(c)) {
         const int width = LOWORD(lParam), height = HIWORD(lParam);
         if (width > c->workWidth || height > c->workHeight) {
             // The resize sends a WM_SIZE of its own, which must pass untouched.
@@ -180,7 +187,7 @@ LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const
             }
             break;
         case WM_GETMINMAXINFO:
-            if (HasWorkSize(c)) {
+            if (KeptToWorkSize(c)) {
                 auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
                 const LONG width = c->frameWidth + c->workWidth, height = c->frameHeight + c->workHeight;
                 if (info->ptMaxSize.x > width) info->ptMaxSize.x = width;

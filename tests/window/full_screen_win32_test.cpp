@@ -146,9 +146,12 @@ void ExpectRect(const RECT& got, const RECT& want) {
 
 // Both DIB-section surface types switch the display, take the window over, and give both back.
 TEST_F(VirtualDesktopFullScreen, EnterAndLeaveChangeAndRestoreTheDisplayAndTheWindow) {
+    // The library's own window procedure keeps windows within their work surface: not while
+    // the window fills the screen.
+    for (const char* className : {present::RegisterTestClass(), ProcClass()})
     for (int type : {SURFACE_TYPE_DIBSECTION, SURFACE_TYPE_DIBDC}) {
-        SCOPED_TRACE("surface type " + std::to_string(type));
-        WindowContext* c = Make(50, 40, 300, 200, type);
+        SCOPED_TRACE("surface type " + std::to_string(type) + ", class " + className);
+        WindowContext* c = Make(50, 40, 300, 200, type, className);
         ASSERT_NE(c, nullptr) << NoWindowMessage();
         const Mode before = CurrentMode();
         const RECT rect = WindowRect(c->window);
