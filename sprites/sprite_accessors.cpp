@@ -1,5 +1,6 @@
 // Reading and setting single fields of a sprite; the window is not needed for any of them.
 #include "orvane/sprites.h"
+#include "sprites/sprite_index.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ extern "C" uint32_t ORVANE_CDECL SetSpriteFlags(WindowContext*, Sprite* s, uint3
     if (!s) return 0;
     const uint32_t old = s->flags;
     s->flags = flags;
+    if (flags & SPRITE_SCRATCH) orv::sprites::ScratchMayBeSet();
     return old;
 }
 

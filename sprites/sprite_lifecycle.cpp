@@ -5,6 +5,7 @@
 
 #include "orvane/surface.h"
 #include "sprites/sprite_geometry.h"
+#include "sprites/sprite_index.h"
 #include "sprites/sprite_list.h"
 #include "sprites/sprite_overlaps.h"
 
@@ -32,8 +33,11 @@ Sprite* Place(WindowContext* window, SpritePoolHead* head, Sprite* s, int layer,
     s->eraseColour = (s->flags & SPRITE_ERASE_FILL) ? EraseColourFor(window, eraseColour) : 0;
     s->newState = s->displayed;
     InsertInOrder(head, s);
+    if (s->flags & SPRITE_SCRATCH) ScratchMayBeSet();
     if (DrawsThroughDriver(window)) {
         s->flags |= SPRITE_DRIVER;
+        // Filed all the same: a caller may clear the flag and move it among the others.
+        IndexSprite(head, s);
     } else {
         UpdateOverlaps(head, s);
     }
@@ -99,6 +103,7 @@ extern "C" void ORVANE_CDECL DestroySprite(WindowContext* window, Sprite* s) {
         if (routine) routine(s, SPRITE_MSG_DESTROY, 0);
     }
     DropOverlaps(s);
+    UnindexSprite(head, s);
     ReleaseSurface(s->transformCache);
     GiveSlot(head, s);
 }
@@ -125,6 +130,7 @@ int ReplaceSpritePool(WindowContext* window, int slots) {
 void ReleaseSpritePool(WindowContext* window) {
     if (!window || !window->spritePool) return;
     DestroyAllSprites(window);
+    ForgetIndex(PoolHead(window->spritePool));
     free(window->spritePool);
     window->spritePool = nullptr;
 }

@@ -1,6 +1,8 @@
 // Reordering the sprite list by relinking its neighbours.
 #include "sprites/sprite_list.h"
 
+#include "sprites/sprite_index.h"
+
 namespace orv::sprites {
 
 void InsertInOrder(SpritePoolHead* head, Sprite* sprite) {
@@ -10,6 +12,7 @@ void InsertInOrder(SpritePoolHead* head, Sprite* sprite) {
         after = after->previous;
     }
     if (after == sprite->previous) return;
+    ListReordered(head);
     // Unlink from the end, relink just in front of `after` (or at the back of the list).
     (sprite->previous ? sprite->previous->next : head->first) = sprite->next;
     (sprite->next ? sprite->next->previous : head->last) = sprite->previous;
@@ -22,6 +25,7 @@ void InsertInOrder(SpritePoolHead* head, Sprite* sprite) {
 void ExchangeWithNext(SpritePoolHead* head, Sprite* a) {
     Sprite* b = a->next;
     if (!b) return;
+    ListReordered(head);
     Sprite* before = a->previous;
     Sprite* beyond = b->next;
     (before ? before->next : head->first) = b;
@@ -36,6 +40,7 @@ void ExchangePlaces(SpritePoolHead* head, Sprite* a, Sprite* b) {
     if (a == b) return;
     if (a->next == b) return ExchangeWithNext(head, a);
     if (b->next == a) return ExchangeWithNext(head, b);
+    ListReordered(head);
     Sprite* aPrevious = a->previous;
     Sprite* aNext = a->next;
     Sprite* bPrevious = b->previous;

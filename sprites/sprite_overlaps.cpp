@@ -1,6 +1,8 @@
 // Overlap lists and dependency marking.
 #include "sprites/sprite_overlaps.h"
 
+#include "sprites/sprite_index.h"
+
 namespace orv::sprites {
 
 namespace {
@@ -34,20 +36,45 @@ RECT Union(const RECT& a, const RECT& b) {
 }  // namespace
 
 void UpdateOverlaps(SpritePoolHead* head, Sprite* sprite) {
+    SpriteIndex* index = IndexOf(head);
+    if (index) index->File(sprite);
     if (sprite->flags & SPRITE_DRIVER) return;
     const RECT area = Union(sprite->displayed.rect, sprite->newState.rect);
     // The scratch mark tells the current neighbours; a mark a caller left in a flag word must not
-    // pass for one.
-    for (Sprite* s = head->first; s; s = s->next) s->flags &= ~SPRITE_SCRATCH;
+    // pass for one. Only a caller's flag word can hold one, so only then are all cleared.
+    if (!index || ScratchNeedsClearing(index)) {
+        for (Sprite* s = head->first; s; s = s->next) s->flags &= ~SPRITE_SCRATCH;
+    }
     for (int i = 0; i < sprite->overlaps.count; ++i) At(sprite->overlaps, i)->flags |= SPRITE_SCRATCH;
 
-    for (Sprite* s = head->first; s; s = s->next) {
-        if (s == sprite || (s->flags & SPRITE_DRIVER)) continue;
-        if (!RectsOverlap(area, s->displayed.rect) && !RectsOverlap(area, s->newState.rect)) continue;
-        if (s->flags & SPRITE_SCRATCH) {
-            s->flags &= ~SPRITE_SCRATCH;  // still a neighbour
-        } else {
-            AddPair(sprite, s);
+    auto overlapping = [&](const Sprite* s) {
+        return s != sprite && !(s->flags & SPRITE_DRIVER) &&
+               (RectsOverlap(area, s->displayed.rect) || RectsOverlap(area, s->newState.rect));
+    };
+    if (index && index->Near(area, index->found)) {
+        // Only the sprites near the area can overlap it; new neighbours are recorded in list
+        // order, as a walk of the list would record them.
+        std::vector<Sprite*>& found = index->found;
+        size_t kept = 0;
+        for (Sprite* s : found) {
+            if (!overlapping(s)) continue;
+            if (s->flags & SPRITE_SCRATCH) {
+                s->flags &= ~SPRITE_SCRATCH;  // still a neighbour
+            } else {
+                found[kept++] = s;
+            }
+        }
+        found.resize(kept);
+        index->SortInListOrder(found);
+        for (Sprite* s : found) AddPair(sprite, s);
+    } else {
+        for (Sprite* s = head->first; s; s = s->next) {
+            if (!overlapping(s)) continue;
+            if (s->flags & SPRITE_SCRATCH) {
+                s->flags &= ~SPRITE_SCRATCH;  // still a neighbour
+            } else {
+                AddPair(sprite, s);
+            }
         }
     }
     // Whoever is still marked no longer overlaps. Walking down, the value moved into a freed

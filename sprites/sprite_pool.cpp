@@ -1,6 +1,8 @@
 // Carving sprite slots out of the pool's free blocks and merging them back.
 #include "sprites/sprite_pool.h"
 
+#include "sprites/sprite_index.h"
+
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -89,6 +91,7 @@ Sprite* TakeSlot(SpritePoolHead* head) {
     block->next = nullptr;
     (head->last ? head->last->next : head->first) = block;
     head->last = block;
+    ListReordered(head);
     return block;
 }
 

@@ -1,6 +1,7 @@
 // Overlap lists and dependency marking against a brute-force model: after every change the
 // changed sprite's neighbours are exactly the sprites overlapping the union of its two
 // rectangles, and the marked sprites are exactly those reached through retained, unmarked ones.
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -194,6 +195,106 @@ TEST_F(SpriteOverlaps, RandomChangesFollowTheModel) {
         }
         ExpectModel(flags, x);
         if (HasFailure()) FAIL() << "step " << step << ", operation " << op;
+    }
+}
+
+// The lists themselves, order included, against a walk of the whole list as the update is
+// defined: over a large field, with sprites of every size from a few pixels to wider than the
+// window, some far away, and the list reordered between moves.
+TEST_F(SpriteOverlaps, ListsMatchAWalkOfTheWholeList) {
+    std::mt19937 rng(11);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const uint32_t images[] = {AddTestImage(8, 6, 2, 3), AddTestImage(32, 32, 16, 16), AddTestImage(129, 20, 0, 0),
+                               AddTestImage(700, 30, 350, 15), AddTestImage(64, 64, 0, 0)};
+    std::map<Sprite*, std::vector<Sprite*>> lists;
+    auto drop = [&](std::vector<Sprite*>& list, Sprite* value) {
+        auto at = std::find(list.begin(), list.end(), value);
+        ASSERT_NE(at, list.end());
+        *at = list.back();
+        list.pop_back();
+    };
+    auto update = [&](Sprite* x) {
+        const RECT u = {std::min(x->displayed.rect.left, x->newState.rect.left),
+                        std::min(x->displayed.rect.top, x->newState.rect.top),
+                        std::max(x->displayed.rect.right, x->newState.rect.right),
+                        std::max(x->displayed.rect.bottom, x->newState.rect.bottom)};
+        std::set<Sprite*> marked(lists[x].begin(), lists[x].end());
+        for (Sprite* s : List()) {
+            if (s == x || !(Overlap(u, s->displayed.rect) || Overlap(u, s->newState.rect))) continue;
+            if (!marked.erase(s)) {
+                lists[x].push_back(s);
+                lists[s].push_back(x);
+            }
+        }
+        for (int i = int(lists[x].size()) - 1; i >= 0; --i) {
+            Sprite* s = lists[x][size_t(i)];
+            if (!marked.count(s)) continue;
+            lists[x][size_t(i)] = lists[x].back();
+            lists[x].pop_back();
+            drop(lists[s], x);
+        }
+    };
+    auto place = [&] {
+        // Mostly on a 2000 x 1500 field, now and then very far out.
+        if (pick(0, 30) == 0) return std::pair{pick(-1000000, 1000000), pick(-1000000, 1000000)};
+        return std::pair{pick(-100, 2000), pick(-100, 1500)};
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const int op = sprites.size() < 10 ? 0 : pick(0, 9);
+        Sprite* x = sprites.empty() ? nullptr : sprites[size_t(pick(0, int(sprites.size()) - 1))];
+        const auto [px, py] = place();
+        const uint32_t image = images[pick(0, 4)];
+        if (op == 0) {
+            if (sprites.size() >= 60) continue;
+            Sprite* s = CreateSprite(&window, px, py, image, pick(0, 3), pick(0, 2), 0, SPRITE_RETAINED, 0);
+            ASSERT_NE(s, nullptr);
+            sprites.push_back(s);
+            lists[s];
+            update(s);
+        } else if (op <= 3) {
+            // Small steps, as sprites mostly move.
+            const int nx = pick(0, 3) ? x->newState.x + pick(-40, 40) : px;
+            const int ny = pick(0, 3) ? x->newState.y + pick(-40, 40) : py;
+            if (nx == x->newState.x && ny == x->newState.y && image == x->newImage) continue;
+            MoveSprite(&window, x, nx, ny, image);
+            update(x);
+        } else if (op == 4) {
+            const float scale = float(pick(0, 16)) * 0.25f;
+            if (scale == x->newState.xScale && scale == x->newState.yScale) continue;
+            ScaleSprite(&window, x, scale, scale, FALSE);
+            update(x);
+        } else if (op == 5) {
+            for (Sprite* s : sprites) {
+                if (s->flags & SPRITE_CHANGED) s->displayed = s->newState;
+                s->flags &= ~(SPRITE_CHANGED | SPRITE_NEIGHBOUR_CHANGED);
+            }
+        } else if (op == 6) {
+            SetSpriteLayer(&window, x, pick(0, 3));  // reorders the list; the lists stay
+        } else if (op == 7) {
+            Sprite* y = sprites[size_t(pick(0, int(sprites.size()) - 1))];
+            if (pick(0, 1)) {
+                SwapSprites(&window, x, y);
+            } else {
+                MoveSpriteToFront(&window, x);
+            }
+        } else if (op == 8) {
+            // A caller's flag word with the scratch mark: the next update clears it everywhere.
+            SetSpriteFlags(&window, x, x->flags | SPRITE_SCRATCH);
+            Sprite* y = sprites[size_t(pick(0, int(sprites.size()) - 1))];
+            MoveSprite(&window, y, y->newState.x + 1, y->newState.y, y->newImage);
+            update(y);
+        } else {
+            for (Sprite* n : lists[x]) drop(lists[n], x);
+            lists.erase(x);
+            DestroySprite(&window, x);
+            sprites.erase(std::find(sprites.begin(), sprites.end(), x));
+        }
+        for (Sprite* s : sprites) {
+            std::vector<Sprite*> actual;
+            for (int i = 0; i < s->overlaps.count; ++i) actual.push_back(static_cast<Sprite*>(s->overlaps.storage[i]));
+            ASSERT_EQ(actual, lists[s]) << "step " << step << ", operation " << op;
+            ASSERT_EQ(s->flags & SPRITE_SCRATCH, 0u) << "step " << step << ", operation " << op;
+        }
     }
 }
 

@@ -1,0 +1,77 @@
+// A spatial index over a pool's sprites, so that finding the sprites near a rectangle costs what
+// lies near it rather than a walk of the whole list. It also ranks the sprites in list order, so
+// that neighbours found through it are recorded in the order a walk of the list would give.
+// The index lives beside the pool (the pool block's layout is fixed) and is freed with it.
+#pragma once
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "orvane/sprites.h"
+#include "sprites/sprite_pool.h"
+
+namespace orv::sprites {
+
+class SpriteIndex;
+
+// The pool's index, made on first use; null only when it cannot be allocated.
+SpriteIndex* IndexOf(SpritePoolHead* head);
+// Frees the pool's index (when the pool is freed).
+void ForgetIndex(SpritePoolHead* head);
+
+// Files the sprite under the union of its displayed and new rectangles; called whenever either
+// may have grown beyond what was filed.
+void IndexSprite(SpritePoolHead* head, Sprite* sprite);
+// Takes a sprite that is being destroyed out of the index.
+void UnindexSprite(SpritePoolHead* head, Sprite* sprite);
+// The list order changed: ranks are recomputed when next needed.
+void ListReordered(SpritePoolHead* head);
+// A flag word written by a caller may carry the scratch mark (the sprite's window may not be
+// known): the next overlap update of each pool clears it on all its sprites.
+void ScratchMayBeSet();
+// Whether a caller may have set a scratch mark since this index last cleared them all; the
+// answer is no from then until the next ScratchMayBeSet.
+bool ScratchNeedsClearing(SpriteIndex* index);
+
+class SpriteIndex {
+public:
+    explicit SpriteIndex(SpritePoolHead* head) : head_(head) {}
+
+    void File(Sprite* s);
+    void Remove(Sprite* s);
+    // Every filed sprite whose filed rectangle may overlap `area`, each once, in no set order.
+    // False when the area is too large for the grid to help: the caller walks the list.
+    bool Near(const RECT& area, std::vector<Sprite*>& out);
+    // Sorts sprites into list order.
+    void SortInListOrder(std::vector<Sprite*>& sprites);
+
+    bool ranksStale = true;
+    uint32_t scratchCleared = 0;   // the generation of ScratchMayBeSet last cleared
+    std::vector<Sprite*> found;    // scratch space of the overlap update
+    std::vector<Sprite*> pending;  // scratch space of the dependency marking
+
+private:
+    struct Entry {
+        int32_t cellX = 0, cellY = 0;
+        int32_t bucket = -1;  // -1: not filed
+        int32_t previous = -1, next = -1;
+        uint32_t rank = 0;
+    };
+    int SlotOf(const Sprite* s) const;
+    Sprite* SpriteAt(int slot) const;
+    void Unlink(int slot);
+    void Rank();
+
+    SpritePoolHead* head_;
+    std::vector<Entry> entries_;                                             // by slot
+    std::vector<int32_t> buckets_ = std::vector<int32_t>(kBuckets + 1, -1);  // the last: sprites too large for a cell
+
+public:
+    static constexpr int kCellShift = 6;              // 64-pixel cells
+    static constexpr int kLargest = 2 << kCellShift;  // wider or higher than this: kept apart
+    static constexpr int kBuckets = 1024;
+    static constexpr int kMostCells = 256;  // more cells than this in one query: walk the list
+};
+
+}  // namespace orv::sprites
