@@ -1,7 +1,7 @@
 // The spatial index of a pool's sprites: a hashed grid of 64-pixel cells, each sprite filed once,
 // under the cell of its top-left corner. A sprite at most two cells wide and high then lies within
-// reach of a query that looks two cells further up and to the left; larger ones are kept apart
-// and always looked at.
+// reach of a query that looks as far up and to the left as the largest one filed; larger ones are
+// kept apart and always looked at.
 #include "sprites/sprite_index.h"
 
 #include <algorithm>
@@ -114,6 +114,11 @@ void SpriteIndex::File(Sprite* s) {
         bucket = static_cast<int32_t>(Hash(cellX, cellY));
     }
     Entry& e = entries_[size_t(slot)];
+    e.filed = area;
+    if (bucket != kBuckets) {
+        if (area.right - area.left > widest_) widest_ = area.right - area.left;
+        if (area.bottom - area.top > highest_) highest_ = area.bottom - area.top;
+    }
     if (e.bucket == bucket && e.cellX == cellX && e.cellY == cellY) return;
     Unlink(slot);
     e.bucket = bucket;
@@ -131,22 +136,27 @@ void SpriteIndex::Remove(Sprite* s) {
 }
 
 bool SpriteIndex::Near(const RECT& area, std::vector<Sprite*>& out) {
-    // A filed sprite lies within its filed area, whose left edge is above area.left - kLargest
+    // A filed sprite lies within its filed area, whose left edge is above area.left - widest_
     // when the two can overlap (and the same for the top).
-    const int64_t x0 = (int64_t{area.left} - kLargest + 1) >> kCellShift, x1 = (int64_t{area.right} - 1) >> kCellShift;
-    const int64_t y0 = (int64_t{area.top} - kLargest + 1) >> kCellShift, y1 = (int64_t{area.bottom} - 1) >> kCellShift;
+    const int64_t x0 = (int64_t{area.left} - widest_ + 1) >> kCellShift, x1 = (int64_t{area.right} - 1) >> kCellShift;
+    const int64_t y0 = (int64_t{area.top} - highest_ + 1) >> kCellShift, y1 = (int64_t{area.bottom} - 1) >> kCellShift;
     if (x1 >= x0 && y1 >= y0 && (x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells) return false;
     out.clear();
+    auto take = [&](int32_t i) {
+        const RECT& f = entries_[size_t(i)].filed;
+        if (area.left < f.right && f.left < area.right && area.top < f.bottom && f.top < area.bottom)
+            out.push_back(SpriteAt(i));
+    };
     for (int64_t y = y0; y <= y1; ++y) {
         for (int64_t x = x0; x <= x1; ++x) {
             const auto cx = static_cast<int32_t>(x), cy = static_cast<int32_t>(y);
             for (int32_t i = buckets_[Hash(cx, cy)]; i >= 0; i = entries_[size_t(i)].next) {
                 const Entry& e = entries_[size_t(i)];
-                if (e.cellX == cx && e.cellY == cy) out.push_back(SpriteAt(i));
+                if (e.cellX == cx && e.cellY == cy) take(i);
             }
         }
     }
-    for (int32_t i = buckets_[kBuckets]; i >= 0; i = entries_[size_t(i)].next) out.push_back(SpriteAt(i));
+    for (int32_t i = buckets_[kBuckets]; i >= 0; i = entries_[size_t(i)].next) take(i);
     return true;
 }
 

@@ -40,7 +40,7 @@ public:
 
     void File(Sprite* s);
     void Remove(Sprite* s);
-    // Every filed sprite whose filed rectangle may overlap `area`, each once, in no set order.
+    // Every filed sprite whose filed rectangle overlaps `area`, each once, in no set order.
     // False when the area is too large for the grid to help: the caller walks the list.
     bool Near(const RECT& area, std::vector<Sprite*>& out);
     // Sorts sprites into list order.
@@ -54,6 +54,7 @@ public:
 private:
     struct Entry {
         int32_t cellX = 0, cellY = 0;
+        RECT filed{};         // the union of the two rectangles when filed: both lie within it
         int32_t bucket = -1;  // -1: not filed
         int32_t previous = -1, next = -1;
         uint32_t rank = 0;
@@ -66,6 +67,7 @@ private:
     SpritePoolHead* head_;
     std::vector<Entry> entries_;                                             // by slot
     std::vector<int32_t> buckets_ = std::vector<int32_t>(kBuckets + 1, -1);  // the last: sprites too large for a cell
+    int32_t widest_ = 0, highest_ = 0;  // the largest filed area in the grid yet (it never shrinks)
 
 public:
     static constexpr int kCellShift = 6;              // 64-pixel cells
