@@ -64,6 +64,8 @@ int LoadDeferredSample(AppContext* app, int handle, CInputFile* file) {
     SampleItem* item = SampleItemOf(app, handle);
     SampleDeferredRecord record;
     if (!file || !ReadDeferredRecord(item, &record)) return -1;
+    // Nothing is allocated for more than the file holds: a size is checked before it is trusted.
+    if (record.size > file->GetLength() - file->GetPosition()) return -1;
     Block block;
     if (!(record.compressed ? ReadCompressed(file, record.size, &block) : ReadPlain(file, record.size, &block)))
         return -1;

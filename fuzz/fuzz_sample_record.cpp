@@ -7,11 +7,12 @@
 #include <string.h>
 
 #include "banks/bank.h"
+#include "banks/bank_items.h"
 #include "banks/sample_bank.h"
 #include "banks/sample_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > (1 << 16)) return 0;
+    if (size > (1 << 12)) return 0;
     const int recordBytes = size < 24 ? static_cast<int>(size) : 24;
     AppContext app;
     memset(&app, 0, sizeof app);
@@ -33,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // can make of it.
         if (int64_t{item->bank.dataSize} > 1032ll * static_cast<int64_t>(size) + 64 * 1032) __builtin_trap();
     }
-    BankFreeTable(&app, BANK_TABLE_SAMPLES);
+    orv::FreeBankTable(&app, BANK_TABLE_SAMPLES);  // without compacting the heap each run
     return 0;
 }

@@ -12,7 +12,9 @@ CInputFile* OpenPlatformSampleFile(const SampleFileRequest& r) {
     if (!s) return nullptr;
     StreamStatus status;
     if (r.file != INVALID_HANDLE_VALUE) {
-        status = r.length > 0 ? s->AttachRange(r.file, r.offset, r.length) : STREAM_ERR_FAILED;
+        // A range's stream reports the length asked for: one past the file's end is refused here.
+        bool inside = r.length > 0 && int64_t{r.offset} + r.length <= FileGetLength(r.file);
+        status = inside ? s->AttachRange(r.file, r.offset, r.length) : STREAM_ERR_FAILED;
     } else if (!r.name) {
         status = STREAM_ERR_FAILED;
     } else if (r.length > 0) {
