@@ -37,6 +37,8 @@ int BankShare(AppContext* app, int table, int handle);
 int BankLockCount();
 
 uint16_t BankChecksum(const void* data, size_t size);
+// The checksum of blocks one after another: s is the value after the blocks before.
+uint16_t BankChecksumContinue(uint16_t s, const void* data, size_t size);
 // The checksum of an image item: the 40 bytes after the common header and the data.
 uint32_t ImageItemChecksum(const ImageItem* item);
 

@@ -3,9 +3,10 @@
 
 namespace orv {
 
-uint16_t BankChecksum(const void* data, size_t size) {
+uint16_t BankChecksum(const void* data, size_t size) { return BankChecksumContinue(0, data, size); }
+
+uint16_t BankChecksumContinue(uint16_t s, const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    uint16_t s = 0;
     for (size_t i = 0; i < size; ++i) {
         uint16_t sum = static_cast<uint16_t>(s + bytes[i]);
         s = static_cast<uint16_t>((sum << 1) | (sum >> 15));

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "orvane/banks.h"
+#include "orvane/sound.h"
 #include "surface/module_win32.h"
 #include "surface/prototype_registry.h"
 #include "window/app_list.h"
@@ -97,6 +98,8 @@ extern "C" int ORVANE_CDECL SetDisplayFormat(AppContext* app, int mode) {
 extern "C" void ORVANE_CDECL DestroyAppContext(AppContext* app) {
     if (!app || (app->flags & APP_FLAG_DESTROYING)) return;
     app->flags |= APP_FLAG_DESTROYING;
+    // The channels' sounds read the sample bank's data: they stop before it goes.
+    StopSample(app, SAMPLE_WAVE, 0);
     DestroyAppWindows(app);
     BankLockTable(app, -1);
     BankFreeTable(app, BANK_TABLE_IMAGES);

@@ -303,6 +303,99 @@ ORVANE_EXTERN_C_BEGIN
     ORVANE_API int ORVANE_CDECL BankGetCount(AppContext * app, int table);
 ORVANE_EXTERN_C_END
 
+// A sound sample of the sample bank (table 1): the 28 bytes below, then the name (nameLength
+// UTF-16 units, zero-terminated and zero-padded), then the data (header size 28 + 2 x nameLength).
+struct SampleItem {
+    BankItemHeader bank;
+    uint32_t flags;      // SAMPLE_TYPE_MASK, SAMPLE_DEFERRED, SAMPLE_EXTERNAL
+    int32_t reserved;    // 0
+    int32_t nameLength;  // UTF-16 units: (characters + 4) rounded down to a multiple of 4
+};
+
+#define SAMPLE_TYPE_MASK 0x0F
+#define SAMPLE_WAVE 1  // a sound file that a sound filter decodes
+#define SAMPLE_MIDI 2  // music: the zero-terminated file name that the music player opens
+// The data is a SampleDeferredRecord: the sample is read from a file on its first play.
+#define SAMPLE_DEFERRED 0x10
+// The data is a SampleExternalRecord: the sample is streamed from a byte range of a file.
+#define SAMPLE_EXTERNAL 0x20
+// AddSample: an identical sample already stored gains a reference and its handle is returned.
+#define SAMPLE_SHARE 0x10000
+
+// The data of a SAMPLE_DEFERRED sample. On its first play, size bytes are read from the file at
+// offset; when compressed is nonzero they are a 32-bit length followed by a zlib stream that
+// inflates to exactly that many bytes. What is read (or inflated) is the block: nameLength
+// UTF-16 units of name and their terminating zero unit when nameLength is nonzero, then the
+// sample's data. The block replaces the record in the bank under the same handle.
+struct SampleDeferredRecord {
+    HANDLE file;  // open, readable; stays the caller's
+    int32_t offset;
+    int32_t size;
+    int32_t nameLength;
+    int32_t compressed;
+};
+
+// The data of a SAMPLE_EXTERNAL sample: each play streams the size - skip bytes from
+// offset + skip of the file, the open handle (read from that range; it stays the caller's) or,
+// when the handle is -1, the file of that UTF-16 name, opened for each play.
+struct SampleExternalRecord {
+    HANDLE file;
+    int32_t offset;
+    int32_t size;
+    int32_t skip;  // 0 .. size
+    int32_t reserved;
+    const OrvChar16* name;
+};
+
+// What GetSampleInfo and GetSampleInfoW report (24 bytes).
+struct SampleInfo {
+    uint32_t checksum;
+    int32_t references;
+    int32_t size;  // data size + nameLength
+    uint32_t flags;
+    int32_t reserved;    // 0
+    int32_t nameLength;  // bytes of the name in the form of the call, terminating zero and padding included
+};
+
+ORVANE_EXTERN_C_BEGIN
+    // Stores a sample in the application's sample bank: flags (low 16 bits kept: the type in
+    // SAMPLE_TYPE_MASK, SAMPLE_DEFERRED, SAMPLE_EXTERNAL; SAMPLE_SHARE shares an identical sample),
+    // a name (null: empty) and size bytes of data (null data: zeros). Returns the new handle, or 0
+    // for a null application, a negative size or no memory.
+    ORVANE_API int ORVANE_CDECL AddSample(AppContext * app, int flags, const OrvChar16* name, const void* data, int size);
+    // AddSample with an ANSI name (the conversion code page).
+    ORVANE_API int ORVANE_CDECL AddSampleA(AppContext * app, int flags, const char* name, const void* data, int size);
+    // AddSample at a given handle: a sample already there is replaced and its reference count kept
+    // (1 in an empty slot). Returns the handle, or 0 (the old sample stays).
+    ORVANE_API int ORVANE_CDECL AddSampleAt(AppContext * app, int flags, int handle, const OrvChar16* name,
+                                            const void* data, int size);
+    ORVANE_API int ORVANE_CDECL AddSampleAtA(AppContext * app, int flags, int handle, const char* name,
+                                             const void* data, int size);
+    // One reference fewer; the last frees the sample. Remaining references, -1 for a bad handle.
+    ORVANE_API int ORVANE_CDECL FreeSample(AppContext * app, int handle);
+    // One reference more; the new count, 0 when there is no sample.
+    ORVANE_API int ORVANE_CDECL AddRefSample(AppContext * app, int handle);
+    // The first handle (from 1 up) whose type is type and whose name equals name, ignoring case; 0
+    // if none.
+    ORVANE_API int ORVANE_CDECL FindSample(AppContext * app, int type, const OrvChar16* name);
+    ORVANE_API int ORVANE_CDECL FindSampleA(AppContext * app, int type, const char* name);
+    // The data size; also copies the data into dst when it is not null. 0 for a bad handle.
+    ORVANE_API int ORVANE_CDECL GetSampleData(AppContext * app, int handle, void* dst);
+    // The stored data itself (valid while the sample is in the bank), or null.
+    ORVANE_API void* ORVANE_CDECL GetSampleDataPointer(AppContext * app, int handle);
+    // Describes the sample with the name counted in its ANSI form; 1, or 0 for a bad handle.
+    ORVANE_API int ORVANE_CDECL GetSampleInfo(AppContext * app, int handle, SampleInfo * out);
+    // The same with the name counted in its UTF-16 form.
+    ORVANE_API int ORVANE_CDECL GetSampleInfoW(AppContext * app, int handle, SampleInfo * out);
+    // The name in ANSI into buf of size bytes (cut to fit, always zero-terminated); 1, or 0 for a
+    // bad handle, a null buffer or a size below 1.
+    ORVANE_API int ORVANE_CDECL GetSampleName(AppContext * app, int handle, char* buf, int size);
+    // The name into buf of size UTF-16 units (cut to fit, always zero-terminated); 1 or 0.
+    ORVANE_API int ORVANE_CDECL GetSampleNameW(AppContext * app, int handle, OrvChar16 * buf, int size);
+    // Replaces every flag bit but the type (SAMPLE_TYPE_MASK) with those of flags; 1, or 0.
+    ORVANE_API int ORVANE_CDECL SetSampleFlags(AppContext * app, int handle, int flags);
+ORVANE_EXTERN_C_END
+
 #ifdef __cplusplus
 static_assert(offsetof(BankTable, flags) == 8 && offsetof(BankTable, slots) == 16, "bank table layout");
 static_assert(offsetof(MaskItem, mask) == 16 && sizeof(MaskItem) == 60, "mask item layout");
@@ -314,6 +407,9 @@ static_assert(sizeof(FontInfoA) == 72 && sizeof(FontInfoW) == 104, "font info la
 static_assert(offsetof(PackedFont, italic) == 10 && offsetof(PackedFont, faceName) == 18, "packed font layout");
 static_assert(sizeof(PackedFont) == 50, "packed font layout");
 static_assert(sizeof(BankItemHeader) == 16, "bank item header");
+static_assert(sizeof(SampleItem) == 28 && offsetof(SampleItem, nameLength) == 24, "sample item layout");
+static_assert(sizeof(SampleDeferredRecord) == 20 && sizeof(SampleExternalRecord) == 24, "sample records");
+static_assert(sizeof(SampleInfo) == 24 && offsetof(SampleInfo, nameLength) == 20, "sample info layout");
 static_assert(offsetof(ImageItem, width) == 16 && offsetof(ImageItem, flags) == 28, "image item layout");
 static_assert(offsetof(ImageItem, transparentColour) == 48 && sizeof(ImageItem) == 56, "image item layout");
 #endif

@@ -387,3 +387,114 @@ ORVANE_EXTERN_C_BEGIN
     ORVANE_API extern void* const _vtbl_CSoundManager[ORVANE_SOUND_MANAGER_VIRTUAL_COUNT];
 #endif
 ORVANE_EXTERN_C_END
+
+// ---- samples played on an application's channels
+//
+// An application (AppContext) owns channelCount numbered channels (1-based; 32 at most), each
+// holding at most one playing sound of the sample bank (orvane/banks.h) or of a file. A key names
+// what a channel plays: a sample handle (1 .. 0xFFFF), or, above 0xFFFF, a file name pointer,
+// compared ignoring case with the name the channel was played by (in that play's form). Type 2
+// (SAMPLE_MIDI) addresses the application's music, which these calls leave alone.
+
+#include <stddef.h>
+
+#include "orvane/banks.h"
+
+struct AppContext;
+typedef intptr_t SampleKey;
+
+// One channel of an application (28 bytes).
+struct ChannelRecord {
+    int32_t sample;    // handle of the sample playing, or 0
+    void* name;        // owned copy of the file name played by name (PLAY_NAME_ANSI / _WIDE), else null
+    uint32_t flags;    // low 16 bits: the play's PLAY_ flags; CHANNEL_LOCKED
+    CSound* sound;     // the sound playing, or null
+    int32_t volume;    // 0 .. 100
+    int32_t pan;       // -100 .. 100
+    int32_t frequency; // Hz; 0 = the data's own rate
+};
+
+#define CHANNEL_LOCKED 0x10000  // LockChannel: never chosen automatically
+
+// Flags of PlaySample.
+#define PLAY_PROTECT 0x03       // kept against automatic choice and plays without PLAY_FORCE
+#define PLAY_FORCE 0x02         // take a protected channel (the last one when all are locked)
+#define PLAY_LOOPS 0x10         // use the loop count (0 = until stopped); else the sound plays once
+#define PLAY_GLOBAL_FOCUS 0x20  // keep playing while another program has the focus
+#define PLAY_NAME_ANSI 0x40     // PlaySample: key is an ANSI file name; the type is in the high 16 bits
+#define PLAY_NAME_WIDE 0x80     // PlaySampleW: key is a UTF-16 file name; the type is in the high 16 bits
+
+ORVANE_EXTERN_C_BEGIN
+    // Plays a sample (or, with PLAY_NAME_ANSI, a file) on a channel of the application through
+    // the manager: channel 1 .. count, or any other number to choose one (a free channel, or one
+    // whose sound ended; else the first one not protected; else with PLAY_FORCE the first
+    // unlocked one). A chosen channel starts at volume 100, pan 0 and the data's own rate. A
+    // deferred sample is read from its file first; a null manager then only does that. loops
+    // counts passes with PLAY_LOOPS (0 = until stopped). notify is for music. Returns 0; -1 for a
+    // null application, no such sample, a type other than SAMPLE_WAVE, a deferred or external
+    // sample whose record or file is bad, a protected channel asked for without PLAY_FORCE, or
+    // data no sound filter decodes (the channel is then left cleared); 1 when no channel is free.
+    ORVANE_API int ORVANE_CDECL PlaySample(CSoundManager * mgr, AppContext * app, SampleKey key, HWND notify,
+                                           int flags, int loops, int channel);
+    // PlaySample with PLAY_NAME_WIDE names.
+    ORVANE_API int ORVANE_CDECL PlaySampleW(CSoundManager * mgr, AppContext * app, SampleKey key, HWND notify,
+                                            int flags, int loops, int channel);
+    // Stops and clears every channel playing key, or all channels for a null key.
+    ORVANE_API void ORVANE_CDECL StopSample(AppContext * app, int type, SampleKey key);
+    // Stops and clears channel n.
+    ORVANE_API void ORVANE_CDECL StopChannel(AppContext * app, int n);
+    // Pauses the first channel holding key (null key: every channel) that plays.
+    ORVANE_API void ORVANE_CDECL PauseSample(AppContext * app, int type, SampleKey key);
+    ORVANE_API void ORVANE_CDECL PauseChannel(AppContext * app, int n);
+    // Resumes the first paused channel holding key (null key: every channel).
+    ORVANE_API void ORVANE_CDECL ResumeSample(AppContext * app, int type, SampleKey key);
+    ORVANE_API void ORVANE_CDECL ResumeChannel(AppContext * app, int n);
+    // 1 when a channel holding key plays or is paused (channels whose sound ended are cleared on
+    // the way); for a null key 1 when any does, plus 2 when music is loaded.
+    ORVANE_API int ORVANE_CDECL IsSamplePlaying(AppContext * app, SampleKey key);
+    // Bit 0 a paused channel (the first holding key; any for a null key), bit 1 paused music.
+    ORVANE_API int ORVANE_CDECL GetPauseState(AppContext * app, SampleKey key);
+    ORVANE_API int ORVANE_CDECL IsChannelPaused(AppContext * app, int n);
+    // 1 while channel n plays or is paused; a channel whose sound ended is cleared.
+    ORVANE_API int ORVANE_CDECL IsChannelPlaying(AppContext * app, int n);
+    // lock nonzero keeps channel n from automatic choice; 0 gives it back.
+    ORVANE_API void ORVANE_CDECL LockChannel(AppContext * app, int n, int lock);
+    // The number of channels in use, clamped to 1 .. 32; returns the stored count.
+    ORVANE_API int ORVANE_CDECL SetChannelCount(AppContext * app, int n);
+    // The number of the first channel holding key, 0 if none.
+    ORVANE_API int ORVANE_CDECL FindChannel(AppContext * app, SampleKey key);
+    // Channel settings: volume 0 .. 100 (the sound gets volume x master volume / 10), pan
+    // -100 .. 100 (the sound gets (pan + master pan, clamped) x 10), frequency in Hz (0: the
+    // data's rate), position in milliseconds. Channels 0 and above the count are ignored.
+    ORVANE_API void ORVANE_CDECL SetChannelVolume(AppContext * app, int n, int volume);
+    ORVANE_API void ORVANE_CDECL SetChannelPan(AppContext * app, int n, int pan);
+    ORVANE_API void ORVANE_CDECL SetChannelFrequency(AppContext * app, int n, int hz);
+    ORVANE_API void ORVANE_CDECL SetChannelPositionMs(AppContext * app, int n, int ms);
+    // The stored volume and pan; the sound's frequency (the stored one without a sound); the
+    // sound's length and position in milliseconds (0 without a sound).
+    ORVANE_API int ORVANE_CDECL GetChannelVolume(AppContext * app, int n);
+    ORVANE_API int ORVANE_CDECL GetChannelPan(AppContext * app, int n);
+    ORVANE_API int ORVANE_CDECL GetChannelFrequency(AppContext * app, int n);
+    ORVANE_API int ORVANE_CDECL GetChannelLengthMs(AppContext * app, int n);
+    ORVANE_API int ORVANE_CDECL GetChannelPositionMs(AppContext * app, int n);
+    // The channel forms on the first channel holding key; ignored (0) for type 2 or a null key.
+    ORVANE_API void ORVANE_CDECL SetSampleVolume(AppContext * app, int type, SampleKey key, int volume);
+    ORVANE_API void ORVANE_CDECL SetSamplePan(AppContext * app, int type, SampleKey key, int pan);
+    ORVANE_API void ORVANE_CDECL SetSampleFrequency(AppContext * app, int type, SampleKey key, int hz);
+    ORVANE_API void ORVANE_CDECL SetSamplePositionMs(AppContext * app, int type, SampleKey key, int ms);
+    ORVANE_API int ORVANE_CDECL GetSampleVolume(AppContext * app, int type, SampleKey key);
+    ORVANE_API int ORVANE_CDECL GetSamplePan(AppContext * app, int type, SampleKey key);
+    ORVANE_API int ORVANE_CDECL GetSampleFrequency(AppContext * app, int type, SampleKey key);
+    ORVANE_API int ORVANE_CDECL GetSampleLengthMs(AppContext * app, int type, SampleKey key);
+    ORVANE_API int ORVANE_CDECL GetSamplePositionMs(AppContext * app, int type, SampleKey key);
+    // Type 1 (SAMPLE_WAVE) only: the master volume 0 .. 100 and pan -100 .. 100, clamped, stored
+    // and applied to every channel's sound; the stored value, 0 for other types.
+    ORVANE_API int ORVANE_CDECL SetMasterVolume(AppContext * app, int type, int volume);
+    ORVANE_API int ORVANE_CDECL SetMasterPan(AppContext * app, int type, int pan);
+    ORVANE_API int ORVANE_CDECL GetMasterVolume(AppContext * app, int type);
+    ORVANE_API int ORVANE_CDECL GetMasterPan(AppContext * app, int type);
+ORVANE_EXTERN_C_END
+
+#ifdef __cplusplus
+static_assert(sizeof(ChannelRecord) == 28 && offsetof(ChannelRecord, volume) == 16, "channel record layout");
+#endif

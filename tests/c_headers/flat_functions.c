@@ -22,6 +22,7 @@
 #include "orvane/planes.h"
 #include "orvane/rotation.h"
 #include "orvane/streams.h"
+#include "orvane/sound.h"
 #include "orvane/stretch.h"
 #include "orvane/surface.h"
 #include "orvane/types.h"
@@ -50,6 +51,10 @@ C_LAYOUT(window_params, sizeof(WindowParams) == 80 && offsetof(WindowParams, kin
 C_LAYOUT(image_item, sizeof(ImageItem) == 56 && offsetof(ImageItem, transparentColour) == 48);
 C_LAYOUT(image_info, sizeof(ImageInfo) == 32 && offsetof(ImageInfo, hotSpotX) == 20);
 C_LAYOUT(font_info, sizeof(FontInfoA) == 72 && sizeof(FontInfoW) == 104 && sizeof(PackedFont) == 50);
+C_LAYOUT(sample_item, sizeof(SampleItem) == 28 && offsetof(SampleItem, nameLength) == 24);
+C_LAYOUT(sample_info, sizeof(SampleInfo) == 24 && offsetof(SampleInfo, nameLength) == 20);
+C_LAYOUT(sample_records, sizeof(SampleDeferredRecord) == 20 && sizeof(SampleExternalRecord) == 24);
+C_LAYOUT(channel_record, sizeof(ChannelRecord) == 28 && offsetof(ChannelRecord, volume) == 16);
 C_LAYOUT(polygon_args, sizeof(PolygonExArgs) == 40);
 C_LAYOUT(pixel_info, offsetof(PixelInfo, routines) == 88 && sizeof(SurfaceRoutines) == 14 * sizeof(void*));
 C_LAYOUT(filter_list, sizeof(FilterList) == 12);
@@ -114,6 +119,7 @@ int main(void) {
     FreeThreadPalettes();
     check(EnumScreenFormats(formats, 5, 0) == 4 && formats[1].depth == 15 && formats[3].formatCode == 3,
           "EnumScreenFormats lists four formats");
+    check(SetChannelCount(NULL, 3) == 0 && GetMasterVolume(NULL, SAMPLE_WAVE) == 0, "channel calls ignore a null context");
     check(FILTER_ID_PNG == ORV_FILTER_ID('P', 'N', 'G', ' '), "FILTER_ID_PNG spells 'PNG '");
 
     printf("%s: %d failed\n", failures ? "FAILED" : "ok", failures);
