@@ -369,6 +369,7 @@ ORVANE_EXTERN_C_BEGIN
     // (1 in an empty slot). Returns the handle, or 0 (the old sample stays).
     ORVANE_API int ORVANE_CDECL AddSampleAt(AppContext * app, int flags, int handle, const OrvChar16* name,
                                             const void* data, int size);
+    // AddSampleAt with an ANSI name (the conversion code page).
     ORVANE_API int ORVANE_CDECL AddSampleAtA(AppContext * app, int flags, int handle, const char* name,
                                              const void* data, int size);
     // One reference fewer; the last frees the sample. Remaining references, -1 for a bad handle.
@@ -378,6 +379,7 @@ ORVANE_EXTERN_C_BEGIN
     // The first handle (from 1 up) whose type is type and whose name equals name, ignoring case; 0
     // if none.
     ORVANE_API int ORVANE_CDECL FindSample(AppContext * app, int type, const OrvChar16* name);
+    // FindSample with an ANSI name (the conversion code page).
     ORVANE_API int ORVANE_CDECL FindSampleA(AppContext * app, int type, const char* name);
     // The data size; also copies the data into dst when it is not null. 0 for a bad handle.
     ORVANE_API int ORVANE_CDECL GetSampleData(AppContext * app, int handle, void* dst);

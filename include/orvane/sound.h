@@ -445,15 +445,18 @@ ORVANE_EXTERN_C_BEGIN
     ORVANE_API void ORVANE_CDECL StopChannel(AppContext * app, int n);
     // Pauses the first channel holding key (null key: every channel) that plays.
     ORVANE_API void ORVANE_CDECL PauseSample(AppContext * app, int type, SampleKey key);
+    // Pauses channel n when it plays.
     ORVANE_API void ORVANE_CDECL PauseChannel(AppContext * app, int n);
     // Resumes the first paused channel holding key (null key: every channel).
     ORVANE_API void ORVANE_CDECL ResumeSample(AppContext * app, int type, SampleKey key);
+    // Resumes channel n when it is paused.
     ORVANE_API void ORVANE_CDECL ResumeChannel(AppContext * app, int n);
     // 1 when a channel holding key plays or is paused (channels whose sound ended are cleared on
     // the way); for a null key 1 when any does, plus 2 when music is loaded.
     ORVANE_API int ORVANE_CDECL IsSamplePlaying(AppContext * app, SampleKey key);
     // Bit 0 a paused channel (the first holding key; any for a null key), bit 1 paused music.
     ORVANE_API int ORVANE_CDECL GetPauseState(AppContext * app, SampleKey key);
+    // 1 while channel n is paused.
     ORVANE_API int ORVANE_CDECL IsChannelPaused(AppContext * app, int n);
     // 1 while channel n plays or is paused; a channel whose sound ended is cleared.
     ORVANE_API int ORVANE_CDECL IsChannelPlaying(AppContext * app, int n);
@@ -467,31 +470,49 @@ ORVANE_EXTERN_C_BEGIN
     // -100 .. 100 (the sound gets (pan + master pan, clamped) x 10), frequency in Hz (0: the
     // data's rate), position in milliseconds. Channels 0 and above the count are ignored.
     ORVANE_API void ORVANE_CDECL SetChannelVolume(AppContext * app, int n, int volume);
+    // Pan -100 .. 100 of channel n (the sound gets (pan + master pan, clamped) x 10).
     ORVANE_API void ORVANE_CDECL SetChannelPan(AppContext * app, int n, int pan);
+    // Frequency of channel n in Hz (0: the data's own rate).
     ORVANE_API void ORVANE_CDECL SetChannelFrequency(AppContext * app, int n, int hz);
+    // Moves channel n's sound to ms milliseconds.
     ORVANE_API void ORVANE_CDECL SetChannelPositionMs(AppContext * app, int n, int ms);
     // The stored volume and pan; the sound's frequency (the stored one without a sound); the
     // sound's length and position in milliseconds (0 without a sound).
     ORVANE_API int ORVANE_CDECL GetChannelVolume(AppContext * app, int n);
+    // The stored pan of channel n.
     ORVANE_API int ORVANE_CDECL GetChannelPan(AppContext * app, int n);
+    // The frequency of channel n's sound (the stored one without a sound).
     ORVANE_API int ORVANE_CDECL GetChannelFrequency(AppContext * app, int n);
+    // The length in milliseconds of channel n's sound (0 without a sound).
     ORVANE_API int ORVANE_CDECL GetChannelLengthMs(AppContext * app, int n);
+    // The position in milliseconds of channel n's sound (0 without a sound).
     ORVANE_API int ORVANE_CDECL GetChannelPositionMs(AppContext * app, int n);
     // The channel forms on the first channel holding key; ignored (0) for type 2 or a null key.
     ORVANE_API void ORVANE_CDECL SetSampleVolume(AppContext * app, int type, SampleKey key, int volume);
+    // SetChannelPan on the first channel holding key.
     ORVANE_API void ORVANE_CDECL SetSamplePan(AppContext * app, int type, SampleKey key, int pan);
+    // SetChannelFrequency on the first channel holding key.
     ORVANE_API void ORVANE_CDECL SetSampleFrequency(AppContext * app, int type, SampleKey key, int hz);
+    // SetChannelPositionMs on the first channel holding key.
     ORVANE_API void ORVANE_CDECL SetSamplePositionMs(AppContext * app, int type, SampleKey key, int ms);
+    // GetChannelVolume of the first channel holding key (0 if none, for type 2 or a null key).
     ORVANE_API int ORVANE_CDECL GetSampleVolume(AppContext * app, int type, SampleKey key);
+    // GetChannelPan of the first channel holding key (0 if none).
     ORVANE_API int ORVANE_CDECL GetSamplePan(AppContext * app, int type, SampleKey key);
+    // GetChannelFrequency of the first channel holding key (0 if none).
     ORVANE_API int ORVANE_CDECL GetSampleFrequency(AppContext * app, int type, SampleKey key);
+    // GetChannelLengthMs of the first channel holding key (0 if none).
     ORVANE_API int ORVANE_CDECL GetSampleLengthMs(AppContext * app, int type, SampleKey key);
+    // GetChannelPositionMs of the first channel holding key (0 if none).
     ORVANE_API int ORVANE_CDECL GetSamplePositionMs(AppContext * app, int type, SampleKey key);
     // Type 1 (SAMPLE_WAVE) only: the master volume 0 .. 100 and pan -100 .. 100, clamped, stored
     // and applied to every channel's sound; the stored value, 0 for other types.
     ORVANE_API int ORVANE_CDECL SetMasterVolume(AppContext * app, int type, int volume);
+    // The master pan -100 .. 100 of type 1, clamped, stored and applied; the stored value.
     ORVANE_API int ORVANE_CDECL SetMasterPan(AppContext * app, int type, int pan);
+    // The stored master volume of type 1; 0 for other types.
     ORVANE_API int ORVANE_CDECL GetMasterVolume(AppContext * app, int type);
+    // The stored master pan of type 1; 0 for other types.
     ORVANE_API int ORVANE_CDECL GetMasterPan(AppContext * app, int type);
 ORVANE_EXTERN_C_END
 
