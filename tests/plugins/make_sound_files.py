@@ -39,6 +39,9 @@ def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__)
     sox, oggenc, oggdec, out = sys.argv[1:]
+    for tool in (sox, oggenc, oggdec):
+        if not os.access(tool, os.X_OK):
+            sys.exit(f'make_sound_files: {tool} cannot be run: install sox and vorbis-tools (tools/install-deps.sh)')
     os.makedirs(out, exist_ok=True)
     cases = []
 
