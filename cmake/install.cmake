@@ -1,6 +1,7 @@
 # Installed layout:
 #   bin/Orvane.dll, bin/Orvane.dll.debug         the library, stripped, and its debug information
 #   bin/plugins/<name>.ift, <name>.ift.debug     the image plug-ins, the same way
+#   bin/plugins/<name>.sft, <name>.sft.debug     the sound plug-ins, the same way
 #   lib/libOrvane.dll.a                          the callers' import library
 #   include/                                     the headers
 #   lib/cmake/Orvane/                            the package: find_package(Orvane), and win32.cmake,

@@ -8,8 +8,9 @@ packages=(
   wine wine32:i386 xvfb xauth fonts-wine fonts-liberation fonts-dejavu-core
   libstb-dev googletest
   libbenchmark-dev:i386 zlib1g-dev:i386 libpixman-1-dev:i386 libsdl2-dev:i386 libsdl2-gfx-dev:i386
+  libvorbis-dev:i386
   clang-14 libclang-rt-14-dev
-  imagemagick
+  imagemagick sox vorbis-tools
   doxygen
 )
 

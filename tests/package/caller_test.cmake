@@ -29,10 +29,10 @@ file(RENAME ${installed} ${prefix})
 
 # What a caller gets: the plug-ins beside the DLL, their README, the toolchain; the libraries
 # stripped, each with its debug information in the file its debug link names.
-set(plugins bmp gif jpeg png tga)
+set(plugins bmp.ift gif.ift jpeg.ift png.ift tga.ift wav.sft ogg.sft)
 set(libraries bin/Orvane.dll)
 foreach(p IN LISTS plugins)
-  list(APPEND libraries bin/plugins/${p}.ift)
+  list(APPEND libraries bin/plugins/${p})
 endforeach()
 foreach(f IN LISTS libraries ITEMS share/doc/Orvane/plugins/README.md lib/cmake/Orvane/win32.cmake
           lib/cmake/Orvane/OrvaneConfig.cmake lib/libOrvane.dll.a include/orvane.h)
@@ -119,10 +119,10 @@ function(check_caller exe)
   endif()
   # The plug-ins it used are the package's: the copies beside it are the installed files.
   foreach(p IN LISTS plugins)
-    file(SHA256 ${dir}/plugins/${p}.ift copied)
-    file(SHA256 ${prefix}/bin/plugins/${p}.ift installed)
+    file(SHA256 ${dir}/plugins/${p} copied)
+    file(SHA256 ${prefix}/bin/plugins/${p} installed)
     if(NOT copied STREQUAL installed)
-      message(FATAL_ERROR "${dir}/plugins/${p}.ift is not the installed plug-in")
+      message(FATAL_ERROR "${dir}/plugins/${p} is not the installed plug-in")
     endif()
   endforeach()
   message(STATUS "${exe}:\n${out}")
