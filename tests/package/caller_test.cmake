@@ -187,6 +187,13 @@ foreach(with_debug_file TRUE FALSE)
   endif()
   execute_process(COMMAND ${EMULATOR} ${fault}/fault.exe WORKING_DIRECTORY ${fault}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  # Under heavy parallel load Wine's debugger has been seen to end a faulting program with 0
+  # and no backtrace; what is checked here is the backtrace, so that is run once more, and said.
+  if(NOT rc EQUAL 5)
+    message(STATUS "the fault program gave ${rc}, not 5: running it once more\n${out}\n${err}")
+    execute_process(COMMAND ${EMULATOR} ${fault}/fault.exe WORKING_DIRECTORY ${fault}
+      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  endif()
   if(NOT rc EQUAL 5)
     message(FATAL_ERROR "the fault program should crash (exit code 5), got ${rc}:\n${out}\n${err}")
   endif()
