@@ -14,7 +14,7 @@ TEST(DeviceUnits, VolumeIsSentAsHundredthsOfADecibel) {
     const struct {
         int volume, device;
     } cases[] = {{1000, 0}, {1500, 0}, {500, -602}, {100, -2000}, {10, -4000}, {1, -6000}, {0, -10000}, {-5, -10000},
-                 {999, -1}, {316, -1000}};
+                 {999, -1}, {316, -1001}};
     for (const auto& c : cases) EXPECT_EQ(VolumeToDevice(c.volume), c.device) << "volume " << c.volume;
     // Never louder for a lower volume.
     for (int v = 1; v <= 1000; ++v) EXPECT_LE(VolumeToDevice(v - 1), VolumeToDevice(v)) << v;

@@ -152,6 +152,9 @@ TEST_F(DsWorld, ALostStreamingBufferIsRestoredAndPlaysOn) {
         after.assign(h.samples.begin() + static_cast<std::ptrdiff_t>(gapEnd * 2), h.samples.end());
         orvtest::ToneMeasure first = orvtest::MeasureTone(before, 2, 0, rate);
         orvtest::ToneMeasure second = orvtest::MeasureTone(after, 2, 0, rate);
+        printf("[heard] lost after %.3f s, silent %.3f s, then %.3f s at %.3f Hz peak %.4f (%d restores)\n",
+               static_cast<double>(first.frames) / rate, static_cast<double>(gapEnd - gapStart) / rate,
+               static_cast<double>(second.frames) / rate, second.frequency, second.peak, losable->restores.load());
         EXPECT_GE(static_cast<double>(first.frames) / rate, 0.5);
         EXPECT_NEAR(first.frequency, 800, 2.0);
         EXPECT_GT(static_cast<double>(second.frames) / rate, 0.5);

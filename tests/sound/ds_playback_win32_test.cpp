@@ -1,6 +1,8 @@
 // Sounds played through a manager on Wine's DirectSound and heard in the ALSA file sink: the
 // tone's frequency, its level against the volume, the pan's balance, where it starts and how
 // long it lasts, from static and from streaming buffers.
+#include <string>
+
 #include "ds_sound_fixture_win32.h"
 
 namespace {
@@ -31,6 +33,7 @@ TEST_F(DsWorld, LevelAndBalanceFollowVolumeAndPan) {
         ASSERT_EQ(s->Play(), 1);
         ASSERT_TRUE(WaitUntilDone(s));
         Heard h = Listen(mark);
+        Print(("volume " + std::to_string(c.volume) + " pan " + std::to_string(c.pan)).c_str(), h);
         double left = Db(h.left.peak, kAmplitude), right = Db(h.right.peak, kAmplitude);
         // Volume and pan attenuations add up (the last case: -10 dB and the pan's -10 dB left).
         if (c.leftDb <= -200)
@@ -72,6 +75,8 @@ TEST_F(DsWorld, FrequencyOfTheToneInEachFormat) {
         ASSERT_EQ(s->Play(), 1);
         ASSERT_TRUE(WaitUntilDone(s));
         Heard h = Listen(mark);
+        Print(("format " + std::to_string(c.channels) + "/" + std::to_string(c.bits) + "/" + std::to_string(c.rate) +
+               " frequency " + std::to_string(c.frequency)).c_str(), h);
         EXPECT_NEAR(h.left.frequency, c.heard, c.heard * 0.004);
         EXPECT_NEAR(h.right.frequency, c.heard, c.heard * 0.004);
         // Played at another rate the sound lasts longer or shorter in proportion.
@@ -104,6 +109,7 @@ TEST_F(DsWorld, StaticAndStreamedSoundsPlayWhole) {
         ASSERT_TRUE(WaitUntilDone(s));
         EXPECT_EQ(s->HasEnded(), 1);
         Heard h = Listen(mark);
+        Print((std::to_string(c.seconds) + " s " + (c.isStatic ? "static" : "streamed")).c_str(), h);
         EXPECT_NEAR(h.Seconds(h.left), c.seconds, 0.01);
         EXPECT_NEAR(h.left.frequency, 600, 1.0);
         EXPECT_NEAR(h.left.peak, kAmplitude, 0.002);
@@ -133,6 +139,7 @@ TEST_F(DsWorld, LoopCountsPlayThatManyPasses) {
         ASSERT_TRUE(WaitUntilDone(s));
         EXPECT_EQ(s->HasEnded(), 1);
         Heard h = Listen(mark);
+        Print((std::to_string(c.seconds) + " s x " + std::to_string(c.count)).c_str(), h);
         EXPECT_NEAR(h.Seconds(h.left), c.seconds * c.count, 0.02);
         EXPECT_NEAR(h.left.frequency, 500, 1.0);
         EXPECT_GT(orvtest::EnergyShareAt(h.samples, 2, 1, orvtest::kSinkRate, h.right.firstFrame, h.right.frames, 500), 0.99);
@@ -152,6 +159,7 @@ TEST_F(DsWorld, StartPositionAndStop) {
         ASSERT_EQ(s->Play(), 1);
         ASSERT_TRUE(WaitUntilDone(s));
         Heard h = Listen(mark);
+        Print("from 250 ms of 1 s", h);
         EXPECT_NEAR(h.Seconds(h.left), 0.75, 0.01);
         s->Unload();
     }

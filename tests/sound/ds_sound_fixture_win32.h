@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <math.h>
+#include <stdio.h>
 
 #include <deque>
 #include <memory>
@@ -59,6 +60,13 @@ struct Heard {
 };
 
 inline double Db(double peak, double reference) { return peak > 0 ? 20 * log10(peak / reference) : -200; }
+
+// What was heard, in the test's output: the figures behind a failure, and the measured values.
+inline void Print(const char* what, const Heard& h) {
+    printf("[heard] %s: left %.4f Hz peak %.4f (%.2f dB of 0.5) %.4f s from %.4f s; right %.4f Hz peak %.4f (%.2f dB)\n",
+           what, h.left.frequency, h.left.peak, Db(h.left.peak, 0.5), h.Seconds(h.left), h.StartSeconds(h.left),
+           h.right.frequency, h.right.peak, Db(h.right.peak, 0.5));
+}
 
 class DsWorld : public testing::Test {
 protected:
