@@ -10,6 +10,7 @@ packages=(
   libbenchmark-dev:i386 zlib1g-dev:i386 libpixman-1-dev:i386 libsdl2-dev:i386 libsdl2-gfx-dev:i386
   clang-14 libclang-rt-14-dev
   imagemagick
+  pulseaudio pulseaudio-utils
 )
 
 missing=()
