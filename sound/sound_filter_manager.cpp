@@ -39,8 +39,6 @@ SharedState& Shared() {
     return *state;
 }
 
-void* ORVANE_CDECL NoBackEnd(int) { return nullptr; }
-
 // Makes the list of back-ends hold the built-in entry, and the device from its factory.
 void CreateDevice(CSoundFilterMgr* filters) {
     SharedState& s = Shared();
@@ -49,7 +47,7 @@ void CreateDevice(CSoundFilterMgr* filters) {
         auto* e = static_cast<FilterEntry*>(calloc(1, sizeof(FilterEntry)));
         if (e) {
             e->priority = 0;  // in front of anything
-            e->create = s.factory ? s.factory : NoBackEnd;
+            e->create = s.factory ? s.factory : PlatformBackEnd;
             if (!filters::InsertByPriority(s.backEnds.list, e)) filters::FreeEntry(e);
         }
     }

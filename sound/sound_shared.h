@@ -17,8 +17,12 @@ CSoundAPI* SharedSoundAPI();
 
 // The built-in back-end entry's "CreateFilter": called with the CSoundFilterMgr (as an int,
 // the plug-in convention) and returns a new CSoundAPI or null. Null restores the default, the
-// platform's own back-end (none yet in this build: the device is then not made).
+// platform's own back-end.
 void SetBackEndFactory(FilterCreateFunction factory);
+
+// The platform's own back-end factory: DirectSound in the DLL; in the host build, which has no
+// sound device, it makes none.
+void* ORVANE_CDECL PlatformBackEnd(int filters);
 
 // Frames of converted data: bytes per frame of a format (0 for a format without one).
 int FrameBytes(const WAVEFORMATEX& f);

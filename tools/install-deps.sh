@@ -12,6 +12,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   imagemagick sox vorbis-tools
   doxygen
+  pulseaudio pulseaudio-utils
 )
 
 missing=()

@@ -377,6 +377,10 @@ ORVANE_EXTERN_C_BEGIN
     // device could not be made, or when memory is short. Destroy it with Delete.
     ORVANE_API CSoundManager* ORVANE_CDECL CreateSoundManager(HWND hwnd);
 #if defined(_WIN32)
+    // The rectangle (left, top, right, bottom) of the virtual screen, which spans every monitor;
+    // on systems before multiple monitors, the primary screen from (0, 0). The sound device's
+    // hidden window sits just above and left of it.
+    ORVANE_API void ORVANE_CDECL GetVirtualScreenRect(RECT* out);
     // The exported virtual tables, from their first slot.
     ORVANE_API extern void* const _vtbl_CSound[ORVANE_SOUND_VIRTUAL_COUNT];
 // The virtual table of CSoundFilter, from its first slot.
