@@ -43,7 +43,7 @@ def main(log):
     if TO_DO:
         print(f"still to document: {', '.join(sorted(TO_DO))}")
     if not failed:
-        print("every exported entry of the public headers is documented")
+        print("every exported entry of the public headers has its comment")
     return 1 if failed else 0
 
 if __name__ == "__main__":

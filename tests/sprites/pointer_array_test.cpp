@@ -1,4 +1,4 @@
-// The growable pointer array: its documented results, the argument ranges it refuses, and a
+// The growable pointer array: the results its interface gives, the argument ranges it refuses, and a
 // random program against a vector.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The bytes of a live sprite at every documented offset: callers and owner routines read the
+// The bytes of a live sprite at every offset of its layout: callers and owner routines read the
 // record in place, so its layout is part of the interface.
 #include <string.h>
 
