@@ -8,22 +8,6 @@ using namespace orv::wide;
 
 namespace {
 
-// Units (or bytes) taken by `strings` NUL-terminated strings, or by all strings up to an empty one
-// when strings is 0, the NULs included; never more than `limit`.
-template <typename Char>
-int SpanOfStrings(const Char* text, int limit, int strings) {
-    int i = 0, seen = 0;
-    while (i < limit) {
-        int start = i;
-        while (i < limit && text[i]) ++i;
-        if (i == limit) break;
-        ++i;
-        ++seen;
-        if (strings ? seen == strings : i - 1 == start) break;
-    }
-    return i;
-}
-
 // A string list of the caller's, in a new ANSI block (null stays null).
 char* NewAnsiSpan(const OrvChar16* text, int strings, int codePage) {
     if (!text) return nullptr;

@@ -12,6 +12,23 @@ void SetUseWideApi(bool on);
 // ORV_CONVERSION_CODE_PAGE becomes the conversion code page; other values stand.
 int ResolveCodePage(int codePage);
 
+// Units (or bytes) taken by `strings` NUL-terminated strings, or by all strings up to an empty one
+// when strings is 0, the NULs included; never more than `limit`. The dialogs' name lists are such
+// runs of strings.
+template <typename Char>
+int SpanOfStrings(const Char* text, int limit, int strings) {
+    int i = 0, seen = 0;
+    while (i < limit) {
+        int start = i;
+        while (i < limit && text[i]) ++i;
+        if (i == limit) break;
+        ++i;
+        ++seen;
+        if (strings ? seen == strings : i - 1 == start) break;
+    }
+    return i;
+}
+
 }  // namespace orv::wide
 
 #if defined(_WIN32)

@@ -15,22 +15,6 @@ using namespace orv::wide;
 
 namespace {
 
-// Bytes (or units) taken by `strings` NUL-terminated strings, or by all strings up to an empty
-// one when strings is 0, the NULs included; never more than limit.
-template <typename Char>
-int SpanOfStrings(const Char* text, int limit, int strings) {
-    int i = 0, seen = 0;
-    while (i < limit) {
-        int start = i;
-        while (i < limit && text[i]) ++i;
-        if (i == limit) break;
-        ++i;
-        ++seen;
-        if (strings ? seen == strings : i - 1 == start) break;
-    }
-    return i;
-}
-
 OrvChar16* NewWideOf(const char* text, int codePage) {
     return text ? NewWide(text, SpanOfStrings(text, INT_MAX, 1), codePage) : nullptr;
 }
