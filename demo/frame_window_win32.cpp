@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "demo/window_demo_win32.h"
+
 namespace demo {
 
 namespace {
@@ -104,17 +106,10 @@ WindowContext* OpenFrameWindow(AppContext* app, int x, int y, int workWidth, int
                static_cast<unsigned>(reinterpret_cast<uintptr_t>(c)));
         return nullptr;
     }
-    cSurfaceObject* prototype = nullptr;
-    cSurfaceObject::GetSurfacePrototype(&prototype, 32, SURFACE_KIND_DIBSECTION, 0);
-    cSurfaceObject* work = cSurfaceObject::NewSurface();
-    cSurfaceObject* previous = nullptr;
-    if (!work || !work->Create(workWidth, workHeight, prototype) || AttachWorkSurface(c, work, &previous) != 1) {
-        printf("frame window: could not attach a %dx%d work surface\n", workWidth, workHeight);
-        if (work) cSurfaceObject::DeleteSurface(work);
+    if (!AttachDibWorkSurface(c, workWidth, workHeight, "frame window")) {
         DestroyWindowContext(c);
         return nullptr;
     }
-    if (previous) cSurfaceObject::DeleteSurface(previous);
     HMENU menu = MakeMenuBar(fullScreen);
     if (!menu || SetWindowMenu(c, menu, 0) != menu) {
         printf("frame window: the menu bar could not be made\n");

@@ -57,17 +57,10 @@ WindowContext* OpenWindow(AppContext* app, bool visible) {
                static_cast<unsigned>(reinterpret_cast<uintptr_t>(c)));
         return nullptr;
     }
-    // A DIB section: a surface with a device context, which presentation copies from.
-    cSurfaceObject* prototype = nullptr;
-    cSurfaceObject::GetSurfacePrototype(&prototype, 32, SURFACE_KIND_DIBSECTION, 0);
-    cSurfaceObject* work = cSurfaceObject::NewSurface();
-    cSurfaceObject* previous = nullptr;
-    if (!work || !work->Create(kWidth, kHeight, prototype) || AttachWorkSurface(c, work, &previous) != 1) {
-        printf("window demo: could not attach a %dx%d work surface\n", kWidth, kHeight);
-        if (work) cSurfaceObject::DeleteSurface(work);
+    if (!AttachDibWorkSurface(c, kWidth, kHeight, "window demo")) {
+        DestroyWindowContext(c);
         return nullptr;
     }
-    if (previous) cSurfaceObject::DeleteSurface(previous);
     return c;
 }
 
@@ -210,6 +203,20 @@ bool RunWindowDemo(SceneAssets* assets, CImageFilterMgr* filters, const char* ou
     }
     DestroyAppContext(app);  // the window, its work surface and the images go with it
     return ok;
+}
+
+bool AttachDibWorkSurface(WindowContext* c, int width, int height, const char* who) {
+    cSurfaceObject* prototype = nullptr;
+    cSurfaceObject::GetSurfacePrototype(&prototype, 32, SURFACE_KIND_DIBSECTION, 0);
+    cSurfaceObject* work = cSurfaceObject::NewSurface();
+    cSurfaceObject* previous = nullptr;
+    if (!work || !work->Create(width, height, prototype) || AttachWorkSurface(c, work, &previous) != 1) {
+        printf("%s: could not attach a %dx%d work surface\n", who, width, height);
+        if (work) cSurfaceObject::DeleteSurface(work);
+        return false;
+    }
+    if (previous) cSurfaceObject::DeleteSurface(previous);
+    return true;
 }
 
 }  // namespace demo

@@ -14,4 +14,8 @@ namespace demo {
 // differs from the same scene composed afresh.
 bool RunWindowDemo(SceneAssets* assets, CImageFilterMgr* filters, const char* out);
 
+// Gives window c a 32-bit DIB-section work surface of width x height: a surface with a device
+// context, which presentation copies from. False (having said why, as `who`) when it cannot.
+bool AttachDibWorkSurface(WindowContext* c, int width, int height, const char* who);
+
 }  // namespace demo
