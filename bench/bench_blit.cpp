@@ -139,17 +139,6 @@ void CompressedKeyOrvane(benchmark::State& state, int depth) {
 
 // ---- 32-bit copy with an alpha plane
 
-void AlphaOrvane(benchmark::State& state) {
-    SpriteSheet sheet(kSheet, kSheet);
-    Picture source(kSheet, kSheet, 32), destination(kSheet, kSheet, 32);
-    source.Draw(sheet, true);
-    destination.DrawOpaque(2);
-    for (auto _ : state) {
-        source.Object()->Blit(destination.Object(), 0, 0, 0, 0, kSheet, kSheet, BLIT_TRANSPARENT, 0, 0, 0);
-        benchmark::ClobberMemory();
-    }
-}
-
 void AlphaDepthOrvane(benchmark::State& state, int depth) {
     SpriteSheet sheet(kSheet, kSheet);
     Picture source(kSheet, kSheet, depth), destination(kSheet, kSheet, depth);
@@ -312,7 +301,7 @@ int main(int argc, char** argv) {
         Register("ColourKeyCompressed" + d + "/512x512/orvane", CompressedKeyOrvane, depth);
         Register("ColourKeyCompressed" + d + "/512x512/sdl2", KeySdl, depth, true);
     }
-    Register("AlphaPlane32/512x512/orvane", AlphaOrvane);
+    Register("AlphaPlane32/512x512/orvane", AlphaDepthOrvane, 32);
     Register("AlphaPlane32/512x512/pixman", AlphaPixman);
     Register("AlphaPlane16/512x512/orvane", AlphaDepthOrvane, 16);
     Register("AlphaPlane16/512x512/sdl2", AlphaSdl16);
