@@ -24,6 +24,13 @@ struct SpriteMotion {
     uint32_t inkParameter;
 };
 
+// Two sprites found touching in a frame, for what reacts to it (the demo's sound effects).
+struct SceneTouch {
+    Sprite* first;
+    Sprite* second;
+    int x, y;  // a point of the contact on the work surface
+};
+
 struct FrameScene {
     WindowContext* window = nullptr;
     int width = 0, height = 0;  // the work area
@@ -34,6 +41,7 @@ struct FrameScene {
     int frames = 0;           // how many frames the demo runs
     HFONT captionFont = nullptr;
     HFONT statusFont = nullptr;
+    std::vector<SceneTouch> touches;  // what AnimateFrameScene found touching this frame
 };
 
 // Stores the images in the window's application bank, draws the backdrop and caption on the work
