@@ -50,6 +50,17 @@ CDSSoundManager::~CDSSoundManager() {
         primary = nullptr;
         if (dsApi && --dsApi->deviceUserCount == 0) dsApi->ReleaseDevice();
         if (dsApi) --dsApi->deviceCheckCount;
+    } else {
+        // Never activated (no sound device): Deactivate did not run, yet the sounds loaded into
+        // it are still this manager's to free.
+        while (sounds && sounds->usedTail) {
+            auto* s = static_cast<CSound*>(sounds->ListGetAt(sounds->usedTail));
+            if (!s) {
+                sounds->ListRemoveAt(sounds->usedTail);
+                continue;
+            }
+            s->Unload();
+        }
     }
     // The last manager takes the window with it; the next one starts afresh.
     if (dsApi && dsApi->managerCount == 1) {

@@ -437,7 +437,8 @@ ORVANE_EXTERN_C_BEGIN
     // counts passes with PLAY_LOOPS (0 = until stopped). notify is for music. Returns 0; -1 for a
     // null application, no such sample, a type other than SAMPLE_WAVE, a deferred or external
     // sample whose record or file is bad, a protected channel asked for without PLAY_FORCE, or
-    // data no sound filter decodes (the channel is then left cleared); 1 when no channel is free.
+    // data no sound filter decodes, or a sound that cannot start (no sound device; the channel
+    // is left cleared in both cases); 1 when no channel is free.
     ORVANE_API int ORVANE_CDECL PlaySample(CSoundManager * mgr, AppContext * app, SampleKey key, HWND notify,
                                            int flags, int loops, int channel);
     // PlaySample with PLAY_NAME_WIDE names.
