@@ -23,3 +23,22 @@ function(orvane_sound_sink)
   file(WRITE ${script} "${text}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
+
+# orvane_no_sound_device(Suite.Name ...): runs each named win32 test on a system without a sound
+# device. Its ALSA configuration names a sound card that does not exist as the default device, so
+# Wine's ALSA driver finds nothing to open and DirectSound has no device, as on a machine without
+# sound hardware. The test reads ORVANE_NO_SOUND_DEVICE to know it was meant to run so.
+function(orvane_no_sound_device)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/sound-sinks)
+  set(config ${dir}/no_device.conf)
+  file(WRITE ${config} "pcm.!default { type hw; card 99 }\nctl.!default { type hw; card 99 }\n")
+  set(text "")
+  foreach(test IN LISTS ARGN)
+    string(APPEND text
+      "set_tests_properties(\"win32.${test}\" PROPERTIES ENVIRONMENT_MODIFICATION\n"
+      "  \"ALSA_CONFIG_PATH=set:${config};ORVANE_NO_SOUND_DEVICE=set:1\")\n")
+  endforeach()
+  set(script ${dir}/no_sound_device.cmake)
+  file(WRITE ${script} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
