@@ -8,7 +8,10 @@
 # the test that was meant then finds no sink and fails (tests/support/sound_sink_win32.h).
 function(orvane_sound_sink)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/sound-sinks)
-  set(script ${dir}/sound_sinks.cmake)
+  # A script per call, named after its first test, so that a folder may call this more than once.
+  list(GET ARGN 0 first)
+  string(MAKE_C_IDENTIFIER "${first}" first)
+  set(script ${dir}/sound_sinks_${first}.cmake)
   set(text "")
   foreach(test IN LISTS ARGN)
     string(MAKE_C_IDENTIFIER "${test}" id)
