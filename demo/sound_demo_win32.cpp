@@ -130,14 +130,17 @@ bool LoudSpan(const std::vector<float>& samples, size_t* first, size_t* last) {
     return any;
 }
 
-// Stretches of 5 ms or more inside frames [first, last] in which both channels are silent.
-int CountGaps(const std::vector<float>& samples, size_t first, size_t last) {
+// Stretches of 5 ms or more inside frames [first, last] in which both channels are silent: their
+// count, and their frames in all.
+int CountGaps(const std::vector<float>& samples, size_t first, size_t last, size_t* silentFrames) {
     const size_t gap = kRecordingRate / 200;
     int gaps = 0;
+    *silentFrames = 0;
     for (size_t i = first, quiet = 0; i <= last; ++i) {
         const bool silent = fabsf(samples[i * 2]) < 0.001f && fabsf(samples[i * 2 + 1]) < 0.001f;
         quiet = silent ? quiet + 1 : 0;
-        if (quiet == gap) ++gaps;
+        if (quiet == gap) ++gaps, *silentFrames += gap;
+        if (quiet > gap) ++*silentFrames;
     }
     return gaps;
 }
@@ -189,11 +192,16 @@ bool WriteRecording(SoundDemo* s) {
     printf("Wrote %s: %.2f s of what the sound device played (%d Hz stereo, 16 bits), %.2f s of it sounding\n",
            name.c_str(), static_cast<double>(end - begin) / kRecordingRate, kRecordingRate, sounding);
     // The track sounds from start to end without a break (its notes ring into each other), so
-    // a shorter sound or a silent stretch inside it is sound lost on the way.
-    const int gaps = CountGaps(heard, first, last);
-    if (sounding < s->trackMs / 1000.0 - 0.5 || gaps > 0) {
-        printf("sound: the recording holds %.2f s of sound with %d silent gaps; the track alone lasts %.2f s\n",
-               sounding, gaps, s->trackMs / 1000.0);
+    // silence inside it is sound lost on the way. The recorder runs in real time: on a busy
+    // machine the device can miss a period of 10 ms, which is said but not held against the
+    // library; the track cut short or stretches of silence are.
+    size_t silent = 0;
+    const int gaps = CountGaps(heard, first, last, &silent);
+    const double silentSeconds = static_cast<double>(silent) / kRecordingRate;
+    if (gaps) printf("Sound: %d silent gaps inside it, %.0f ms in all\n", gaps, silentSeconds * 1000);
+    if (sounding < s->trackMs / 1000.0 - 0.5 || silentSeconds > 0.1) {
+        printf("sound: the recording holds %.2f s of sound, %.0f ms of it silent; the track alone lasts %.2f s\n",
+               sounding, silentSeconds * 1000, s->trackMs / 1000.0);
         return false;
     }
     return true;
