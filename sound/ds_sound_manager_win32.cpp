@@ -32,6 +32,9 @@ CDSSoundManager::CDSSoundManager(CDSSoundAPI* soundApi, HWND hwnd)
     orv::os::LockGuard hold(SoundLock());
     if (!dsApi) return;
     orv::sound::RegisterHiddenWindowClass(dsApi);
+    // A program's window that the API took earlier and the program has since destroyed serves
+    // no longer: this manager's window, or a hidden one, takes its place.
+    if (dsApi->window && !dsApi->windowOwned && !IsWindow(dsApi->window)) dsApi->window = nullptr;
     if (dsApi->window) return;
     if (hwnd) {
         dsApi->window = hwnd;
@@ -92,6 +95,7 @@ int CDSSoundManager::Activate(HWND hwnd) {
         --dsApi->deviceCheckCount;
         return 0;
     }
+    dsApi->KeepLevelOnLiveWindow(window);
     if (!primary) primary = CreatePrimary(device);
     ++dsApi->deviceUserCount;
     if (!CSoundManager::Activate(hwnd)) {
