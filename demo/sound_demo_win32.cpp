@@ -183,8 +183,8 @@ bool WriteRecording(SoundDemo* s) {
     const std::vector<uint8_t> wav = WavFile(pcm, kRecordingChannels, kRecordingRate);
     const std::string name = s->out + "\\sound.wav";
     FILE* f = fopen(name.c_str(), "wb");
-    const bool written = f && fwrite(wav.data(), 1, wav.size(), f) == wav.size();
-    if (f && fclose(f) != 0) return false;
+    bool written = f && fwrite(wav.data(), 1, wav.size(), f) == wav.size();
+    if (f && fclose(f) != 0) written = false;
     if (!written) {
         printf("sound: could not write %s\n", name.c_str());
         return false;
