@@ -296,8 +296,11 @@ TEST_F(Channels, PlaysByNameKeepACopyFoundIgnoringCase) {
     StopSample(&app, SAMPLE_WAVE, reinterpret_cast<SampleKey>(upper));
     EXPECT_EQ(Channel(4)->name, nullptr);
     EXPECT_NE(Channel(1)->name, nullptr);
-    // A name type other than wave, and a file that does not open.
+    // A name of another type (music goes to the music device, which the host lacks, not to a
+    // channel), and a file that does not open.
     EXPECT_EQ(PlaySample(manager, &app, reinterpret_cast<SampleKey>(upper), nullptr, PLAY_NAME_ANSI | (2 << 16), 1, 0),
+              orv::sound::kMciErrDeviceNotInstalled);
+    EXPECT_EQ(PlaySample(manager, &app, reinterpret_cast<SampleKey>(upper), nullptr, PLAY_NAME_ANSI | (5 << 16), 1, 0),
               -1);
     Files().file.clear();
     EXPECT_EQ(PlaySample(manager, &app, reinterpret_cast<SampleKey>(upper), nullptr, PLAY_NAME_ANSI | (1 << 16), 1, 6),
