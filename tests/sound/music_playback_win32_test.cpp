@@ -111,7 +111,9 @@ TEST_F(MusicMci, PlaySendsTheNotesInOrderAndOnTimeThenNotifies) {
 }
 
 // Wine's sequencer reads its position ahead to the next event, and still sends the one event
-// it was waiting for when the pause came: the notes at or before the saved position.
+// it was waiting for when the pause came: the notes at or before the saved position. At the
+// resume, the paused play sends the event after that one as it ends, before the new play from
+// the saved position sends it again; the pause lies where that event is a note-off.
 TEST_F(MusicMci, PauseStopsTheNotesAndResumeGoesOnFromTheSavedPosition) {
     const std::vector<Note> notes = Scale(8, 200, 100, 60);
     const std::string path = Write("pause.mid", notes);
