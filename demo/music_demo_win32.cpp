@@ -40,8 +40,9 @@ struct Player {
 LRESULT CALLBACK NotifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* player = reinterpret_cast<Player*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (message == MM_MCINOTIFY && player) {
-        // Only a pass that ran to its end; a stop aborts a play, a pause and resume supersede it.
-        if (wParam == MCI_NOTIFY_SUCCESSFUL) {
+        // Only a pass of the piece open now that ran to its end; a stop aborts a play, a pause
+        // and resume supersede it.
+        if (wParam == MCI_NOTIFY_SUCCESSFUL && lParam == player->app->musicDevice) {
             ++player->ends;
             printf("Music: pass %d ended (MM_MCINOTIFY from device %ld)\n", player->ends, static_cast<long>(lParam));
             StopSample(player->app, SAMPLE_MIDI, -1);

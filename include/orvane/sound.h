@@ -410,7 +410,8 @@ ORVANE_EXTERN_C_END
 // and closes it after the last. Other notifications (aborted, superseded by a pause and resume)
 // need nothing. DestroyAppContext closes the music first.
 //
-// Watch out: the window's thread must take its messages for the notifications to arrive, and
+// Watch out: the window's thread must take its messages for the notifications to arrive; a
+// notice of a piece since replaced may still be queued, so compare lParam with musicDevice; and
 // MCI error codes (256 and above) come back unchanged from PlaySample, PauseSample and
 // ResumeSample: a missing file gives MCIERR_FILE_NOT_FOUND.
 

@@ -200,7 +200,8 @@ private:
         auto* self = reinterpret_cast<NotifyWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
         if (message == MM_MCINOTIFY && self) {
             self->notices_.push_back({wParam, lParam, Now()});
-            if (wParam == MCI_NOTIFY_SUCCESSFUL) StopSample(self->app_, SAMPLE_MIDI, -1);
+            if (wParam == MCI_NOTIFY_SUCCESSFUL && lParam == self->app_->musicDevice)
+                StopSample(self->app_, SAMPLE_MIDI, -1);
             return 0;
         }
         return DefWindowProcA(hwnd, message, wParam, lParam);
