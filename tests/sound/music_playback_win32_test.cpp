@@ -9,7 +9,8 @@ namespace {
 
 using namespace musictest;
 
-constexpr int kOnTimeUs = 20000;  // how far a note may stray from its time
+constexpr int kOnTimeUs = 20000;   // how far a note may stray from its time
+constexpr int kStartUs = 100000;   // how soon the first note follows the play
 
 int32_t RecordField(AppContext* app, int index) {  // the music record after the device word
     int32_t v;
@@ -93,6 +94,7 @@ TEST_F(MusicMci, PlaySendsTheNotesInOrderAndOnTimeThenNotifies) {
         const long long start = Now();
         const size_t notices = window->notices().size();
         ASSERT_EQ(c.play(this, path, wide, handle), 0);
+        const long long played = Now();
         EXPECT_NE(app->musicDevice, -1);
         EXPECT_EQ(IsSamplePlaying(app, c.key(path, wide, handle)), 1);
         EXPECT_EQ(IsSamplePlaying(app, 0), 2) << "music loaded, no channel";
@@ -102,6 +104,9 @@ TEST_F(MusicMci, PlaySendsTheNotesInOrderAndOnTimeThenNotifies) {
         EXPECT_EQ(IsSamplePlaying(app, 0), 0);
         std::vector<MidiMessage> on = log.NoteOns(start);
         ASSERT_EQ(on.size(), notes.size());
+        // The piece starts at once (the first play of a process also loads the MIDI driver,
+        // about 20 ms here), and its notes keep their times from there.
+        EXPECT_LT(on[0].us - played, kStartUs);
         ExpectPass(on, 0, notes, c.what);
         int offs = 0;
         for (const MidiMessage& m : log.Read())
