@@ -104,7 +104,8 @@ void PrintDriverLog(const char* path) {
         const int a = static_cast<int>((m >> 8) & 0x7F), b = static_cast<int>((m >> 16) & 0x7F);
         if (status == 0x90 && b) {
             ++notes;
-            printf("  %6ld ms  %06lx  note on   %s%d velocity %d, channel %d\n", ms, m, NoteName(a), a / 12 - 1, b, channel);
+            printf("  %6ld ms  %06lx  note on   %s%d velocity %d, channel %d\n", ms, m, NoteName(a), a / 12 - 1, b,
+                   channel);
         } else if (status == 0x80 || status == 0x90) {
             printf("  %6ld ms  %06lx  note off  %s%d, channel %d\n", ms, m, NoteName(a), a / 12 - 1, channel);
         } else if (status == 0xC0) {
@@ -143,7 +144,8 @@ bool RunMusicDemo(const char* out) {
     SetWindowLongPtrA(notify, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&player));
     bool ok = false;
     // The sample's data is the file name, its zero included.
-    const int sample = app && notify ? AddSampleA(app, SAMPLE_MIDI, "tune", tune, static_cast<int>(strlen(tune) + 1)) : 0;
+    const int sample =
+        app && notify ? AddSampleA(app, SAMPLE_MIDI, "tune", tune, static_cast<int>(strlen(tune) + 1)) : 0;
     if (!sample) {
         printf("Music: no application, notify window or sample\n");
     } else if (int result = PlaySample(nullptr, app, sample, notify, PLAY_LOOPS, kPasses, 0); result != 0) {
@@ -153,7 +155,8 @@ bool RunMusicDemo(const char* out) {
         const DWORD start = GetTickCount();
         Pump(app, kTimeoutMs);
         ok = app->musicDevice == -1 && player.ends == kPasses;
-        printf("Music: %s after %lu ms, %d passes\n", ok ? "closed" : "still open", GetTickCount() - start, player.ends);
+        printf("Music: %s after %lu ms, %d passes\n", ok ? "closed" : "still open", GetTickCount() - start,
+               player.ends);
         if (!ok) printf("Music: its end never came (Wine plays MIDI only through the null MIDI driver)\n");
         PrintDriverLog(logPath);
     }

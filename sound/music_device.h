@@ -10,7 +10,7 @@
 namespace orv::sound {
 
 // MCI error codes the player tells apart (the interface's own values).
-constexpr int kMciErrInvalidDeviceId = 257;    // the device is not (or no longer) open
+constexpr int kMciErrInvalidDeviceId = 257;     // the device is not (or no longer) open
 constexpr int kMciErrDeviceNotInstalled = 306;  // no sequencer on this system
 
 struct MusicDevice {

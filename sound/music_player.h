@@ -11,11 +11,11 @@ namespace orv::sound {
 constexpr SampleKey kMusicEndKey = -1;  // StopSample(app, SAMPLE_MIDI, -1): playback ended
 
 struct MusicPlay {
-    SampleKey key;   // a sample handle, or with a by-name flag a file name pointer
+    SampleKey key;  // a sample handle, or with a by-name flag a file name pointer
     HWND notify;
-    int flags;       // PLAY_ flags as PlaySample takes them
-    int loops;       // already 1 without PLAY_LOOPS
-    bool wide;       // from PlaySampleW
+    int flags;  // PLAY_ flags as PlaySample takes them
+    int loops;  // already 1 without PLAY_LOOPS
+    bool wide;  // from PlaySampleW
 };
 
 // Opens and plays: 0; -1 when protected music plays and PLAY_FORCE is missing, when the sample

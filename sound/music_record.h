@@ -21,8 +21,7 @@ struct MusicRecord {
     int32_t position;  // where the last pause stopped, 0 if none
     void* name;        // owned copy of the file name (wide when PLAY_NAME_WIDE), or null
 };
-static_assert(sizeof(MusicRecord) == sizeof(AppContext::musicDevice) + sizeof(AppContext::musicState),
-              "music record");
+static_assert(sizeof(MusicRecord) == sizeof(AppContext::musicDevice) + sizeof(AppContext::musicState), "music record");
 static_assert(offsetof(AppContext, musicState) == offsetof(AppContext, musicDevice) + 4, "music record");
 
 inline MusicRecord LoadMusic(const AppContext* app) {

@@ -69,9 +69,9 @@ void ClearChannel(ChannelRecord* c) {
 bool KeyIsName(SampleKey key) { return static_cast<uintptr_t>(key) > 0xFFFF && key != -1; }
 
 void* CopyKeyName(SampleKey key, bool wide) {
-    size_t bytes = wide ? (static_cast<size_t>(SampleNameUnits(reinterpret_cast<const OrvChar16*>(key))) + 1) *
-                              sizeof(OrvChar16)
-                        : strlen(reinterpret_cast<const char*>(key)) + 1;
+    size_t bytes =
+        wide ? (static_cast<size_t>(SampleNameUnits(reinterpret_cast<const OrvChar16*>(key))) + 1) * sizeof(OrvChar16)
+             : strlen(reinterpret_cast<const char*>(key)) + 1;
     void* copy = malloc(bytes);
     if (copy) memcpy(copy, reinterpret_cast<const void*>(key), bytes);
     return copy;

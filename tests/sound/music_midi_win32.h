@@ -23,7 +23,8 @@ inline long long Now() {
     LARGE_INTEGER now, frequency;
     QueryPerformanceCounter(&now);
     QueryPerformanceFrequency(&frequency);
-    return now.QuadPart / frequency.QuadPart * 1000000 + now.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart;
+    return now.QuadPart / frequency.QuadPart * 1000000 +
+           now.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart;
 }
 
 struct Note {
@@ -176,7 +177,8 @@ public:
     HWND hwnd() const { return hwnd_; }
     const std::vector<Notice>& notices() const { return notices_; }
     int Count(WPARAM code) const {
-        return static_cast<int>(std::count_if(notices_.begin(), notices_.end(), [code](const Notice& n) { return n.code == code; }));
+        return static_cast<int>(
+            std::count_if(notices_.begin(), notices_.end(), [code](const Notice& n) { return n.code == code; }));
     }
 
     // Takes the window's messages until done() holds or ms pass; whether done() held.

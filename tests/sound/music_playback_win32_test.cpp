@@ -9,8 +9,8 @@ namespace {
 
 using namespace musictest;
 
-constexpr int kOnTimeUs = 20000;   // how far a note may stray from its time
-constexpr int kStartUs = 100000;   // how soon the first note follows the play
+constexpr int kOnTimeUs = 20000;  // how far a note may stray from its time
+constexpr int kStartUs = 100000;  // how soon the first note follows the play
 
 int32_t RecordField(AppContext* app, int index) {  // the music record after the device word
     int32_t v;
@@ -294,7 +294,8 @@ TEST_F(MusicMci, MissingOrBrokenFilesFailAndLeaveNothingOpen) {
     ASSERT_NE(brokenError, 0) << "MCI opens the broken file";
     const char unterminated[4] = {'a', '.', 'm', 'i'};
     const int noZero = AddSampleA(app, SAMPLE_MIDI, "unterminated", unterminated, 4);
-    const int toMissing = AddSampleA(app, SAMPLE_MIDI, "missing", missing.c_str(), static_cast<int>(missing.size() + 1));
+    const int toMissing =
+        AddSampleA(app, SAMPLE_MIDI, "missing", missing.c_str(), static_cast<int>(missing.size() + 1));
     const int empty = AddSampleA(app, SAMPLE_MIDI, "empty", nullptr, 0);
     ASSERT_NE(noZero, 0);
     ASSERT_NE(toMissing, 0);

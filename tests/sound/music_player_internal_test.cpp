@@ -257,11 +257,9 @@ TEST_F(Music, TheEndOfPlaybackRepeatsWhileLoopsRemain) {
         bool open;    // music still open after them
     };
     const Case cases[] = {
-        {0, 5, 1, 0, false},          // without PLAY_LOOPS the loop count is not used
-        {PLAY_LOOPS, 1, 1, 0, false},
-        {PLAY_LOOPS, 2, 2, 1, false},
-        {PLAY_LOOPS, 3, 3, 2, false},
-        {PLAY_LOOPS, 0, 12, 12, true},  // for ever
+        {0, 5, 1, 0, false},  // without PLAY_LOOPS the loop count is not used
+        {PLAY_LOOPS, 1, 1, 0, false}, {PLAY_LOOPS, 2, 2, 1, false},
+        {PLAY_LOOPS, 3, 3, 2, false}, {PLAY_LOOPS, 0, 12, 12, true},  // for ever
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << c.flags << ", loops " << c.loops);
