@@ -139,7 +139,16 @@ int Play(CSoundManager* mgr, AppContext* app, SampleKey key, HWND notify, int fl
     ApplyChannelVolume(app, c);
     ApplyChannelPan(app, c);
     if (c->frequency) sound->SetFrequency(c->frequency);
-    sound->Play();
+    if (!sound->Play()) {
+        // Nothing sounds (no device, no buffer): say so, and leave the channel free.
+        sound->Unload();
+        free(name);
+        c->sample = 0;
+        c->name = nullptr;
+        c->sound = nullptr;
+        c->flags &= ~kPlayFlagsMask;
+        return -1;
+    }
     return 0;
 }
 

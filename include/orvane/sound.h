@@ -452,7 +452,8 @@ ORVANE_EXTERN_C_BEGIN
     // counts passes with PLAY_LOOPS (0 = until stopped). Returns 0; -1 for a null application,
     // no such sample, a type other than SAMPLE_WAVE or SAMPLE_MIDI, a deferred or external sample
     // whose record or file is bad, a protected channel asked for without PLAY_FORCE, or data no
-    // sound filter decodes (the channel is then left cleared); 1 when no channel is free.
+    // sound filter decodes, or a sound that cannot start (no sound device; the channel is then
+    // left cleared in both cases); 1 when no channel is free.
     // SAMPLE_MIDI plays as the application's music, without manager or channel, and notify
     // gets MM_MCINOTIFY when it ends: the music playing is closed first (unless it was played
     // with PLAY_PROTECT bits and this play lacks PLAY_FORCE: -1), then the file opens. -1 too
