@@ -6,6 +6,9 @@
 #include "blit/kernels/level_kernels.h"
 #include "blit/stretch_buffers.h"
 #include "blit/stretch_resample.h"
+#include "blit/stretch_weight_cache.h"
+
+#include <new>
 
 namespace orv {
 
@@ -18,25 +21,13 @@ constexpr float kScale = 1.0f / 65536.0f;
 // Above this many taps per pixel (reductions beyond 1/31) the reference runs.
 constexpr int kMaxTaps = 64;
 
-// The horizontal weights in the vector layout.
-class RowPlan {
-public:
-    explicit RowPlan(const WeightTable& t) : first_(Even(t.count)), weights_(Pairs(t.count) * Taps(t) * 8) {
-        if (!first_ || !weights_) return;
-        const int taps = Taps(t);
-        for (int j = 0; j < Even(t.count); ++j) {
-            const WeightRecord& r = t.records[j < t.count ? j : t.count - 1];
-            first_[j] = r.first;
-            float* w = weights_.get() + static_cast<intptr_t>(j >> 1) * taps * 8 + (j & 1) * 4;
-            const int n = j < t.count ? r.last - r.first + 1 : 0;
-            for (int k = 0; k < taps; ++k)
-                for (int c = 0; c < 4; ++c) w[k * 8 + c] = k < n ? static_cast<float>(r.weights[k]) * kScale : 0.0f;
-        }
-        plan_ = RowFilterPlan{t.count, taps, first_.get(), weights_.get()};
-        ok_ = true;
-    }
-    explicit operator bool() const { return ok_; }
-    const RowFilterPlan& get() const { return plan_; }
+// The weights of one axis in the vector filters' layouts, kept with the cached table: the
+// horizontal plan (every destination pixel padded to the same taps, in pairs) and the vertical
+// weights (taps entries per record), both scaled by 2^-16. One block: this header, the first
+// indices, the plan's weights, the vertical weights.
+struct VectorWeights : DerivedWeights {
+    RowFilterPlan plan;
+    const float* columns;
 
     static int Taps(const WeightTable& t) {
         int most = 1;
@@ -47,15 +38,43 @@ public:
         return most;
     }
 
-private:
-    static int64_t Even(int count) { return (static_cast<int64_t>(count) + 1) & ~int64_t{1}; }
-    static int64_t Pairs(int count) { return (static_cast<int64_t>(count) + 1) / 2; }
-
-    ScratchArray<int32_t> first_;
-    ScratchArray<float> weights_;
-    RowFilterPlan plan_{};
-    bool ok_ = false;
+    // The plan is left empty (no taps) past kMaxTaps.
+    static DerivedWeights* Make(const WeightTable& t) {
+        const int taps = Taps(t) <= kMaxTaps ? Taps(t) : 0;
+        const int64_t even = (static_cast<int64_t>(t.count) + 1) & ~int64_t{1};
+        const int64_t planFloats = even / 2 * taps * 8, columnFloats = static_cast<int64_t>(t.count) * t.taps;
+        const int64_t bytes = static_cast<int64_t>(sizeof(VectorWeights)) + even * 4 + (planFloats + columnFloats) * 4;
+        if (!FitsAllocation(bytes)) return nullptr;
+        void* block = malloc(static_cast<size_t>(bytes));
+        if (!block) return nullptr;
+        auto* v = new (block) VectorWeights;
+        auto* first = reinterpret_cast<int32_t*>(v + 1);
+        float* weights = reinterpret_cast<float*>(first + even);
+        float* columns = weights + planFloats;
+        for (int j = 0; j < even; ++j) {
+            const WeightRecord& r = t.records[j < t.count ? j : t.count - 1];
+            first[j] = r.first;
+            float* w = weights + static_cast<intptr_t>(j >> 1) * taps * 8 + (j & 1) * 4;
+            const int n = j < t.count ? r.last - r.first + 1 : 0;
+            for (int k = 0; k < taps; ++k)
+                for (int c = 0; c < 4; ++c) w[k * 8 + c] = k < n ? static_cast<float>(r.weights[k]) * kScale : 0.0f;
+        }
+        for (int j = 0; j < t.count; ++j) {
+            const WeightRecord& r = t.records[j];
+            for (int k = r.first; k <= r.last; ++k)
+                columns[static_cast<int64_t>(j) * t.taps + (k - r.first)] = static_cast<float>(r.weights[k - r.first]) * kScale;
+        }
+        v->release = [](DerivedWeights* self) { free(self); };
+        v->bytes = bytes;
+        v->plan = RowFilterPlan{t.count, taps, first, weights};
+        v->columns = columns;
+        return v;
+    }
 };
+
+const VectorWeights* VectorFormOf(CachedWeights& table) {
+    return static_cast<const VectorWeights*>(table.Derived(VectorWeights::Make));
+}
 
 uint8_t* PixelRow(const cSurfaceImplementation* s, int x, int y) {
     return s->firstRow + static_cast<intptr_t>(y) * s->rowStep + static_cast<intptr_t>(x) * 4;
@@ -101,17 +120,6 @@ private:
     ScratchArray<float*> outs_;
 };
 
-// The vertical weights of every record, scaled.
-bool ColumnWeights(const WeightTable& t, ScratchArray<float>& out) {
-    if (!out) return false;
-    for (int j = 0; j < t.count; ++j) {
-        const WeightRecord& r = t.records[j];
-        for (int k = r.first; k <= r.last; ++k)
-            out[static_cast<int64_t>(j) * t.taps + (k - r.first)] = static_cast<float>(r.weights[k - r.first]) * kScale;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcWidth, int srcHeight,
@@ -131,30 +139,29 @@ bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcW
     // The horizontal pass: its plan and the work area of a block of source rows (a 1 -> 1 table
     // stands in when only the vertical pass runs).
     const bool horizontal = !columnsOnly;
-    ScopedWeights xTable(horizontal ? srcWidth : 1, horizontal ? destWidth : 1);
-    if (!xTable) return false;
-    const int xTaps = RowPlan::Taps(*xTable.get());
-    if (xTaps > kMaxTaps) return false;
-    RowPlan plan(*xTable.get());
-    ScratchArray<float> work(horizontal ? kernels::BlockWorkFloats(srcWidth, xTaps) : 1);
-    if (!plan || !work) return false;
+    CachedWeights xTable(horizontal ? srcWidth : 1, horizontal ? destWidth : 1);
+    const VectorWeights* x = VectorFormOf(xTable);
+    if (!x || x->plan.taps == 0) return false;
+    const RowFilterPlan& plan = x->plan;
+    ScratchArray<float> work(horizontal ? kernels::BlockWorkFloats(srcWidth, plan.taps) : 1);
+    if (!work) return false;
 
     if (rowsOnly) {
-        for (int64_t i = static_cast<int64_t>(srcWidth) * 4; i < (static_cast<int64_t>(srcWidth) + xTaps) * 4; ++i)
+        for (int64_t i = static_cast<int64_t>(srcWidth) * 4; i < (static_cast<int64_t>(srcWidth) + plan.taps) * 4; ++i)
             work[i] = 0.0f;
         for (int y = 0; y < srcHeight; ++y) {
             f.pixelsToFloats(PixelRow(source, srcX, srcY + y), work.get(), srcWidth);
-            f.rowToPixels(work.get(), PixelRow(destination, destX, destY + y), plan.get());
+            f.rowToPixels(work.get(), PixelRow(destination, destX, destY + y), plan);
         }
         return true;
     }
 
-    ScopedWeights yTable(srcHeight, destHeight);
-    if (!yTable || yTable->taps > kMaxTaps * 2) return false;
-    ScratchArray<float> yWeights(static_cast<int64_t>(yTable->count) * yTable->taps);
+    CachedWeights yTable(srcHeight, destHeight);
+    const VectorWeights* y = VectorFormOf(yTable);
+    if (!y || yTable->taps > kMaxTaps * 2) return false;
     const int width = columnsOnly ? srcWidth : destWidth;
     RowRing ring(yTable->taps, columnsOnly ? 1 : kernels::kBlockRows, srcHeight, width);
-    if (!ColumnWeights(*yTable.get(), yWeights) || !ring) return false;
+    if (!ring) return false;
     for (int j = 0; j < destHeight; ++j) {
         const WeightRecord& r = yTable->records[j];
         const float* const* rows = ring.Rows(r, [&](int first, int count, float* const* outs) {
@@ -164,9 +171,9 @@ bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcW
             }
             const uint8_t* in[kernels::kBlockRows];
             for (int i = 0; i < count; ++i) in[i] = PixelRow(source, srcX, srcY + first + i);
-            f.rowBlockToFloats(in, count, srcWidth, work.get(), outs, plan.get());
+            f.rowBlockToFloats(in, count, srcWidth, work.get(), outs, plan);
         });
-        f.columnsToPixels(rows, yWeights.get() + static_cast<int64_t>(j) * yTable->taps, r.last - r.first + 1, width,
+        f.columnsToPixels(rows, y->columns + static_cast<int64_t>(j) * yTable->taps, r.last - r.first + 1, width,
                           PixelRow(destination, destX, destY + j));
     }
     return true;
