@@ -22,11 +22,13 @@ constexpr float kScale = 1.0f / 65536.0f;
 constexpr int kMaxTaps = 64;
 
 // The weights of one axis in the vector filters' layouts, kept with the cached table: the
-// horizontal plan (every destination pixel padded to the same taps, in pairs) and the vertical
-// weights (taps entries per record), both scaled by 2^-16. One block: this header, the first
-// indices, the plan's weights, the vertical weights.
+// horizontal float plan (every destination pixel padded to the same taps, in pairs), the
+// horizontal 16-bit plan when the table fits it, and the vertical weights (taps entries per
+// record), the floats scaled by 2^-16. One block: this header, the float plan's first indices
+// and weights, the vertical weights, the 16-bit plan's starts and weights.
 struct VectorWeights : DerivedWeights {
     RowFilterPlan plan;
+    kernels::FixedRowPlan fixed;
     const float* columns;
 
     static int Taps(const WeightTable& t) {
@@ -38,12 +40,15 @@ struct VectorWeights : DerivedWeights {
         return most;
     }
 
-    // The plan is left empty (no taps) past kMaxTaps.
-    static DerivedWeights* Make(const WeightTable& t) {
+    // The float plan is left empty (no taps) past kMaxTaps, the 16-bit plan (no pixels) past
+    // four taps.
+    static DerivedWeights* Make(const WeightTable& t, int sourceSize) {
         const int taps = Taps(t) <= kMaxTaps ? Taps(t) : 0;
         const int64_t even = (static_cast<int64_t>(t.count) + 1) & ~int64_t{1};
         const int64_t planFloats = even / 2 * taps * 8, columnFloats = static_cast<int64_t>(t.count) * t.taps;
-        const int64_t bytes = static_cast<int64_t>(sizeof(VectorWeights)) + even * 4 + (planFloats + columnFloats) * 4;
+        const int64_t fixedBytes = Taps(t) <= 4 ? kernels::FixedPlanStarts(t.count) * 4 + kernels::FixedPlanWeights(t.count) * 2 : 0;
+        const int64_t bytes =
+            static_cast<int64_t>(sizeof(VectorWeights)) + even * 4 + (planFloats + columnFloats) * 4 + fixedBytes;
         if (!FitsAllocation(bytes)) return nullptr;
         void* block = malloc(static_cast<size_t>(bytes));
         if (!block) return nullptr;
@@ -63,6 +68,13 @@ struct VectorWeights : DerivedWeights {
             const WeightRecord& r = t.records[j];
             for (int k = r.first; k <= r.last; ++k)
                 columns[static_cast<int64_t>(j) * t.taps + (k - r.first)] = static_cast<float>(r.weights[k - r.first]) * kScale;
+        }
+        v->fixed = kernels::FixedRowPlan{0, nullptr, nullptr};
+        if (fixedBytes) {
+            auto* starts = reinterpret_cast<int32_t*>(columns + columnFloats);
+            auto* fixedWeights = reinterpret_cast<int16_t*>(starts + kernels::FixedPlanStarts(t.count));
+            if (kernels::BuildFixedRowPlan(t, sourceSize, starts, fixedWeights))
+                v->fixed = kernels::FixedRowPlan{t.count, starts, fixedWeights};
         }
         v->release = [](DerivedWeights* self) { free(self); };
         v->bytes = bytes;
@@ -143,10 +155,18 @@ bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcW
     const VectorWeights* x = VectorFormOf(xTable);
     if (!x || x->plan.taps == 0) return false;
     const RowFilterPlan& plan = x->plan;
-    ScratchArray<float> work(horizontal ? kernels::BlockWorkFloats(srcWidth, plan.taps) : 1);
+    // The 16-bit rows when the table fits them (only the horizontal pass reads them).
+    const kernels::FixedRowFilters* fixed = kernels::ActiveKernels().resampleFixedRows;
+    if (!horizontal || x->fixed.count == 0 || !fixed || plan.taps < fixed->fewestTaps) fixed = nullptr;
+    ScratchArray<float> work(horizontal && !fixed ? kernels::BlockWorkFloats(srcWidth, plan.taps) : 1);
     if (!work) return false;
 
     if (rowsOnly) {
+        if (fixed) {
+            for (int y = 0; y < srcHeight; ++y)
+                fixed->rowToPixels(PixelRow(source, srcX, srcY + y), PixelRow(destination, destX, destY + y), x->fixed);
+            return true;
+        }
         for (int64_t i = static_cast<int64_t>(srcWidth) * 4; i < (static_cast<int64_t>(srcWidth) + plan.taps) * 4; ++i)
             work[i] = 0.0f;
         for (int y = 0; y < srcHeight; ++y) {
@@ -167,6 +187,10 @@ bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcW
         const float* const* rows = ring.Rows(r, [&](int first, int count, float* const* outs) {
             if (columnsOnly) {
                 f.pixelsToFloats(PixelRow(source, srcX, srcY + first), outs[0], srcWidth);
+                return;
+            }
+            if (fixed) {
+                for (int i = 0; i < count; ++i) fixed->rowToFloats(PixelRow(source, srcX, srcY + first + i), outs[i], x->fixed);
                 return;
             }
             const uint8_t* in[kernels::kBlockRows];

@@ -179,7 +179,7 @@ const DerivedWeights* CachedWeights::Derived(MakeDerivedFn make) {
         os::LockGuard guard(cache.lock);
         if (entry_->derived) return entry_->derived;
     }
-    DerivedWeights* made = make(*entry_->table);
+    DerivedWeights* made = make(*entry_->table, entry_->source);
     if (!made) return nullptr;
     os::LockGuard guard(cache.lock);
     if (entry_->derived) {

@@ -22,7 +22,7 @@ struct DerivedWeights {
     void (*release)(DerivedWeights* self);
     int64_t bytes;
 };
-typedef DerivedWeights* (*MakeDerivedFn)(const WeightTable& table);
+typedef DerivedWeights* (*MakeDerivedFn)(const WeightTable& table, int sourceSize);
 
 struct WeightCacheEntry;
 

@@ -86,7 +86,7 @@ TEST(StretchWeightCache, HeldTablesOutliveTheirEvictionAndKeepTheirDerivedForm) 
     Flush();
     static std::atomic<int> made{0}, released{0};
     made = released = 0;
-    auto make = [](const orv::WeightTable& t) -> orv::DerivedWeights* {
+    auto make = [](const orv::WeightTable& t, int) -> orv::DerivedWeights* {
         auto* d = static_cast<orv::DerivedWeights*>(malloc(sizeof(orv::DerivedWeights) + 4));
         d->release = [](orv::DerivedWeights* self) {
             ++released;
