@@ -46,7 +46,10 @@ struct VectorWeights : DerivedWeights {
         const int taps = Taps(t) <= kMaxTaps ? Taps(t) : 0;
         const int64_t even = (static_cast<int64_t>(t.count) + 1) & ~int64_t{1};
         const int64_t planFloats = even / 2 * taps * 8, columnFloats = static_cast<int64_t>(t.count) * t.taps;
-        const int64_t fixedBytes = Taps(t) <= 4 ? kernels::FixedPlanStarts(t.count) * 4 + kernels::FixedPlanWeights(t.count) * 2 : 0;
+        const int64_t fixedBytes = Taps(t) <= 4 ? kernels::FixedPlanStarts(t.count) * 4 +
+                                                      kernels::FixedPlanWeights(t.count) * 2 * 2 +
+                                                      kernels::FixedPlanKeys(t.count)
+                                                : 0;
         const int64_t bytes =
             static_cast<int64_t>(sizeof(VectorWeights)) + even * 4 + (planFloats + columnFloats) * 4 + fixedBytes;
         if (!FitsAllocation(bytes)) return nullptr;
@@ -69,12 +72,14 @@ struct VectorWeights : DerivedWeights {
             for (int k = r.first; k <= r.last; ++k)
                 columns[static_cast<int64_t>(j) * t.taps + (k - r.first)] = static_cast<float>(r.weights[k - r.first]) * kScale;
         }
-        v->fixed = kernels::FixedRowPlan{0, nullptr, nullptr};
+        v->fixed = kernels::FixedRowPlan{0, nullptr, nullptr, nullptr, nullptr};
         if (fixedBytes) {
             auto* starts = reinterpret_cast<int32_t*>(columns + columnFloats);
-            auto* fixedWeights = reinterpret_cast<int16_t*>(starts + kernels::FixedPlanStarts(t.count));
-            if (kernels::BuildFixedRowPlan(t, sourceSize, starts, fixedWeights))
-                v->fixed = kernels::FixedRowPlan{t.count, starts, fixedWeights};
+            auto* offset = reinterpret_cast<int16_t*>(starts + kernels::FixedPlanStarts(t.count));
+            int16_t* keyed = offset + kernels::FixedPlanWeights(t.count);
+            auto* keys = reinterpret_cast<uint8_t*>(keyed + kernels::FixedPlanWeights(t.count));
+            if (kernels::BuildFixedRowPlan(t, sourceSize, starts, offset, keyed, keys))
+                v->fixed = kernels::FixedRowPlan{t.count, starts, offset, keyed, keys};
         }
         v->release = [](DerivedWeights* self) { free(self); };
         v->bytes = bytes;

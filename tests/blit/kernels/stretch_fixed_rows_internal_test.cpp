@@ -22,14 +22,18 @@ using orv::kernels::KernelLevel;
 
 struct Plan {
     std::vector<int32_t> start;
-    std::vector<int16_t> weights;
+    std::vector<int16_t> weights, keyed;
+    std::vector<uint8_t> keys;
     FixedRowPlan plan{};
     bool ok = false;
 
     Plan(const orv::WeightTable& t, int source)
-        : start(orv::kernels::FixedPlanStarts(t.count)), weights(orv::kernels::FixedPlanWeights(t.count)) {
-        ok = orv::kernels::BuildFixedRowPlan(t, source, start.data(), weights.data());
-        plan = FixedRowPlan{t.count, start.data(), weights.data()};
+        : start(orv::kernels::FixedPlanStarts(t.count)),
+          weights(orv::kernels::FixedPlanWeights(t.count)),
+          keyed(orv::kernels::FixedPlanWeights(t.count)),
+          keys(orv::kernels::FixedPlanKeys(t.count)) {
+        ok = orv::kernels::BuildFixedRowPlan(t, source, start.data(), weights.data(), keyed.data(), keys.data());
+        plan = FixedRowPlan{t.count, start.data(), weights.data(), keyed.data(), keys.data()};
     }
 };
 
