@@ -1,8 +1,9 @@
 // 32-bit stretches on the same pixels: nearest neighbour 2x up and 0.6x down against SDL2's
 // SDL_SoftStretch and pixman's nearest transform; resampling 2x up and 0.5x down against
 // SDL_SoftStretchLinear, pixman's bilinear transform and pixman's separable convolution with a
-// kernel of our filter's support (pixmansep). Sources are sprite and screen sized: 320 x 240 for
-// the enlargements, 640 x 480 for the reductions.
+// kernel of our filter's support (pixmansep); and resampling 0.5x down at 16 bits against our
+// scalar reference. Sources are sprite and screen sized: 320 x 240 for the enlargements, 640 x
+// 480 for the reductions.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -13,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "blit/kernels/processor_level.h"
 #include "orvane/stretch.h"
 #include "orvane/surface.h"
 
@@ -40,23 +42,34 @@ const std::vector<uint32_t>& Pixels(int w, int h) {
     return slot;
 }
 
-void Orvane(benchmark::State& state, const Case& c, uint32_t flags) {
+// The kernels capped at the scalar reference while it lives.
+struct ScalarReference {
+    ScalarReference() { orv::kernels::LimitKernelLevel(orv::kernels::KERNEL_SCALAR); }
+    ~ScalarReference() {
+        orv::kernels::LimitKernelLevel(orv::kernels::KernelLevel(orv::kernels::KERNEL_LEVEL_COUNT - 1));
+    }
+};
+
+void Orvane(benchmark::State& state, const Case& c, uint32_t flags, int depth = 32) {
     static bool ready = false;
     if (!ready) {
         cSurfaceObject::InitLibrary();
         ready = true;
     }
-    cSurfaceObject* prototype = nullptr;
-    cSurfaceObject::GetSurfacePrototype(&prototype, 32, 0, 0);
-    cSurfaceObject source, destination;
-    if (!source.Create(c.srcW, c.srcH, prototype) || !destination.Create(c.destW, c.destH, prototype)) {
+    cSurfaceObject *prototype = nullptr, *prototype32 = nullptr;
+    cSurfaceObject::GetSurfacePrototype(&prototype, depth, 0, 0);
+    cSurfaceObject::GetSurfacePrototype(&prototype32, 32, 0, 0);
+    cSurfaceObject pixels32, source, destination;
+    if (!pixels32.Create(c.srcW, c.srcH, prototype32) || !source.Create(c.srcW, c.srcH, prototype) ||
+        !destination.Create(c.destW, c.destH, prototype)) {
         state.SkipWithError("no surfaces");
         return;
     }
     const std::vector<uint32_t>& pixels = Pixels(c.srcW, c.srcH);
     for (int y = 0; y < c.srcH; ++y)
-        memcpy(source.implementation->firstRow + y * source.implementation->rowStep, &pixels[size_t(y) * c.srcW],
+        memcpy(pixels32.implementation->firstRow + y * pixels32.implementation->rowStep, &pixels[size_t(y) * c.srcW],
                size_t(c.srcW) * 4);
+    if (!pixels32.Stretch(&source, 0)) state.SkipWithError("no source pixels");  // equal sizes: a converting blit
     for (auto _ : state) {
         if (!source.Stretch(&destination, flags)) state.SkipWithError("stretch failed");
         benchmark::ClobberMemory();
@@ -132,6 +145,12 @@ void BM_ResampleDown05_orvane(benchmark::State& s) { Orvane(s, kDown05, STRETCH_
 void BM_ResampleDown05_sdl2(benchmark::State& s) { Sdl(s, kDown05, true); }
 void BM_ResampleDown05_pixman(benchmark::State& s) { Pixman(s, kDown05, PIXMAN_FILTER_BILINEAR); }
 void BM_ResampleDown05_pixmansep(benchmark::State& s) { Pixman(s, kDown05, PIXMAN_FILTER_SEPARABLE_CONVOLUTION); }
+// 16 bits, which games of this kind run at: no peer resamples RGB565, so our scalar reference.
+void BM_Resample16Down05_orvane(benchmark::State& s) { Orvane(s, kDown05, STRETCH_RESAMPLE, 16); }
+void BM_Resample16Down05_reference(benchmark::State& s) {
+    ScalarReference reference;
+    Orvane(s, kDown05, STRETCH_RESAMPLE, 16);
+}
 
 }  // namespace
 
@@ -149,5 +168,7 @@ BENCHMARK(BM_ResampleDown05_orvane)->Name("ResampleStretch32/down0.5x/orvane");
 BENCHMARK(BM_ResampleDown05_sdl2)->Name("ResampleStretch32/down0.5x/sdl2");
 BENCHMARK(BM_ResampleDown05_pixman)->Name("ResampleStretch32/down0.5x/pixman");
 BENCHMARK(BM_ResampleDown05_pixmansep)->Name("ResampleStretch32/down0.5x/pixmansep");
+BENCHMARK(BM_Resample16Down05_orvane)->Name("ResampleStretch16/down0.5x/orvane");
+BENCHMARK(BM_Resample16Down05_reference)->Name("ResampleStretch16/down0.5x/reference");
 
 BENCHMARK_MAIN();

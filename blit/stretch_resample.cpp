@@ -134,6 +134,8 @@ void ResampleInto(cSurfaceImplementation* source, int srcX, int srcY, int srcWid
 
 void ResampleAlphaInto(const cSurfaceImplementation* source, int srcX, int srcY, int srcWidth, int srcHeight,
                        cSurfaceImplementation* destination, int destX, int destY, int destWidth, int destHeight) {
+    if (ResampleAlphaVector(source, srcX, srcY, srcWidth, srcHeight, destination, destX, destY, destWidth, destHeight))
+        return;
     // The bytes themselves are the channel: no palette lies between them and the result.
     const PassIO io{kernels::ReadAlphaChannel, kernels::WriteAlphaChannel, kernels::ConvertContext{}, FilterKey{}};
     const PassPlane from{source->alphaFirstRow, source->alphaRowStep, 1, nullptr, 0};

@@ -1,9 +1,11 @@
-// The vector path of the resampling stretch: 32-bit pixels on both sides, transparency not kept
-// apart. The same passes as the reference, streamed: when both dimensions change, the rows of
-// the horizontal pass are made as the vertical pass needs them, into a ring of as many rows as a
-// vertical record has taps, instead of into a whole intermediate surface (32-bit pixels hold
-// the pass's channels exactly, so the results are the same).
+// The vector path of the resampling stretch: pixels of 15, 16, 24 and 32 bits and alpha planes,
+// transparency not kept apart. The same passes as the reference, streamed: when both dimensions
+// change, the rows of the horizontal pass are made as the vertical pass needs them, into a ring
+// of as many rows as a vertical record has taps, instead of into a whole intermediate surface
+// (what that surface would lose of them at 15 and 16 bits is taken from them on the way, so
+// the results are the same).
 #include "blit/kernels/level_kernels.h"
+#include "blit/kernels/stretch_filter.h"
 #include "blit/stretch_buffers.h"
 #include "blit/stretch_resample.h"
 #include "blit/stretch_weight_cache.h"
@@ -93,9 +95,61 @@ const VectorWeights* VectorFormOf(CachedWeights& table) {
     return static_cast<const VectorWeights*>(table.Derived(VectorWeights::Make));
 }
 
-uint8_t* PixelRow(const cSurfaceImplementation* s, int x, int y) {
-    return s->firstRow + static_cast<intptr_t>(y) * s->rowStep + static_cast<intptr_t>(x) * 4;
-}
+// A plane the vector passes read or write: 32-bit pixels as they are (their fourth byte is
+// ignored on reading and written zero), or another format through row conversions to and from
+// channel words. For formats without a palette the level's conversions to and from 32 bits are
+// those words: they give the reference's bytes (ReadChannels, WriteChannels), at vector speed.
+struct Plane {
+    uint8_t* firstRow;
+    int32_t rowStep;
+    int bytesPerPixel;
+    kernels::ConvertRowFn read;   // to channel words; null: 32-bit pixels
+    kernels::ConvertRowFn write;  // from channel words; null: 32-bit pixels
+    bool lossy;                   // channel words stored in this form lose bits (15, 16 bits)
+
+    uint8_t* At(int x, int y) const {
+        return firstRow + static_cast<intptr_t>(y) * rowStep + static_cast<intptr_t>(x) * bytesPerPixel;
+    }
+};
+
+// The formats have no palette, so the conversions read no context.
+constexpr kernels::ConvertContext kNoPalettes{nullptr, nullptr};
+
+// Rows of a source plane as channel words, in up to kBlockRows slots at once.
+class WordReader {
+public:
+    WordReader(const Plane& p, int x, int width)
+        : p_(p), x_(x), width_(width), words_(p.read ? int64_t{width} * kernels::kBlockRows : 0) {}
+    explicit operator bool() const { return !p_.read || words_; }
+    const uint8_t* Row(int y, int slot) {
+        if (!p_.read) return p_.At(x_, y);
+        uint32_t* words = words_.get() + static_cast<intptr_t>(slot) * width_;
+        p_.read(&kNoPalettes, reinterpret_cast<uint8_t*>(words), p_.At(x_, y), width_);
+        return reinterpret_cast<const uint8_t*>(words);
+    }
+
+private:
+    const Plane& p_;
+    int x_, width_;
+    ScratchArray<uint32_t> words_;
+};
+
+// Rows of a destination plane: the vector pass writes channel words where Row says, and Put
+// converts them into the plane when it is not of 32-bit pixels.
+class WordWriter {
+public:
+    WordWriter(const Plane& p, int x, int width) : p_(p), x_(x), width_(width), words_(p.write ? width : 0) {}
+    explicit operator bool() const { return !p_.write || words_; }
+    uint8_t* Row(int y) { return p_.write ? reinterpret_cast<uint8_t*>(words_.get()) : p_.At(x_, y); }
+    void Put(int y) {
+        if (p_.write) p_.write(&kNoPalettes, p_.At(x_, y), reinterpret_cast<const uint8_t*>(words_.get()), width_);
+    }
+
+private:
+    const Plane& p_;
+    int x_, width_;
+    ScratchArray<uint32_t> words_;
+};
 
 // The rows of the vertical pass's source, made in order, a block at a time, into a ring. The
 // records' ranges only move down, so a ring of a record's taps plus one block never overwrites a
@@ -137,14 +191,9 @@ private:
     ScratchArray<float*> outs_;
 };
 
-}  // namespace
-
-bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcWidth, int srcHeight,
-                    cSurfaceImplementation* destination, int destX, int destY, int destWidth, int destHeight,
-                    bool keepTransparency, ResamplePasses passes) {
-    if (keepTransparency || source->formatIndex != ORV_FORMAT_32 || destination->formatIndex != ORV_FORMAT_32)
-        return false;
-    if (source->pixelBase == destination->pixelBase) return false;  // within one surface: the reference order
+// The passes between two planes; false when the caller must run the reference.
+bool ResamplePlanes(const Plane& from, int srcX, int srcY, int srcWidth, int srcHeight, const Plane& to, int destX,
+                    int destY, int destWidth, int destHeight, ResamplePasses passes) {
     const VectorFilters* filters = kernels::ActiveKernels().resampleFilters;
     if (filters == &kernels::kNoVectorFilters) return false;
     const VectorFilters& f = *filters;
@@ -164,19 +213,27 @@ bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcW
     const kernels::FixedRowFilters* fixed = kernels::ActiveKernels().resampleFixedRows;
     if (!horizontal || x->fixed.count == 0 || !fixed || plan.taps < fixed->fewestTaps) fixed = nullptr;
     ScratchArray<float> work(horizontal && !fixed ? kernels::BlockWorkFloats(srcWidth, plan.taps) : 1);
-    if (!work) return false;
-
-    if (rowsOnly) {
-        if (fixed) {
-            for (int y = 0; y < srcHeight; ++y)
-                fixed->rowToPixels(PixelRow(source, srcX, srcY + y), PixelRow(destination, destX, destY + y), x->fixed);
-            return true;
-        }
+    WordReader in(from, srcX, srcWidth);
+    WordWriter out(to, destX, rowsOnly ? destWidth : (columnsOnly ? srcWidth : destWidth));
+    if (!work || !in || !out) return false;
+    if (horizontal && !fixed)
         for (int64_t i = static_cast<int64_t>(srcWidth) * 4; i < (static_cast<int64_t>(srcWidth) + plan.taps) * 4; ++i)
             work[i] = 0.0f;
+    // One row of the horizontal pass as channel words, one row at a time.
+    auto rowToWords = [&](int y, uint8_t* words) {
+        const uint8_t* row = in.Row(srcY + y, 0);
+        if (fixed) {
+            fixed->rowToPixels(row, words, x->fixed);
+            return;
+        }
+        f.pixelsToFloats(row, work.get(), srcWidth);
+        f.rowToPixels(work.get(), words, plan);
+    };
+
+    if (rowsOnly) {
         for (int y = 0; y < srcHeight; ++y) {
-            f.pixelsToFloats(PixelRow(source, srcX, srcY + y), work.get(), srcWidth);
-            f.rowToPixels(work.get(), PixelRow(destination, destX, destY + y), plan);
+            rowToWords(y, out.Row(destY + y));
+            out.Put(destY + y);
         }
         return true;
     }
@@ -186,26 +243,85 @@ bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcW
     if (!y || yTable->taps > kMaxTaps * 2) return false;
     const int width = columnsOnly ? srcWidth : destWidth;
     RowRing ring(yTable->taps, columnsOnly ? 1 : kernels::kBlockRows, srcHeight, width);
-    if (!ring) return false;
+    // A source of 15 or 16 bits keeps the horizontal pass's rows in its own format between the
+    // passes, as the reference's intermediate surface does: they go there and back.
+    const bool roundTrip = horizontal && from.lossy;
+    ScratchArray<uint32_t> between(roundTrip ? destWidth : 0);
+    ScratchArray<uint8_t> stored(roundTrip ? int64_t{destWidth} * from.bytesPerPixel : 0);
+    if (!ring || (roundTrip && (!between || !stored))) return false;
     for (int j = 0; j < destHeight; ++j) {
         const WeightRecord& r = yTable->records[j];
         const float* const* rows = ring.Rows(r, [&](int first, int count, float* const* outs) {
             if (columnsOnly) {
-                f.pixelsToFloats(PixelRow(source, srcX, srcY + first), outs[0], srcWidth);
+                f.pixelsToFloats(in.Row(srcY + first, 0), outs[0], srcWidth);
+                return;
+            }
+            if (roundTrip) {
+                for (int i = 0; i < count; ++i) {
+                    rowToWords(first + i, reinterpret_cast<uint8_t*>(between.get()));
+                    from.write(&kNoPalettes, stored.get(), reinterpret_cast<const uint8_t*>(between.get()), destWidth);
+                    from.read(&kNoPalettes, reinterpret_cast<uint8_t*>(between.get()), stored.get(), destWidth);
+                    f.pixelsToFloats(reinterpret_cast<const uint8_t*>(between.get()), outs[i], destWidth);
+                }
                 return;
             }
             if (fixed) {
-                for (int i = 0; i < count; ++i) fixed->rowToFloats(PixelRow(source, srcX, srcY + first + i), outs[i], x->fixed);
+                for (int i = 0; i < count; ++i) fixed->rowToFloats(in.Row(srcY + first + i, 0), outs[i], x->fixed);
                 return;
             }
-            const uint8_t* in[kernels::kBlockRows];
-            for (int i = 0; i < count; ++i) in[i] = PixelRow(source, srcX, srcY + first + i);
-            f.rowBlockToFloats(in, count, srcWidth, work.get(), outs, plan);
+            const uint8_t* rowsIn[kernels::kBlockRows];
+            for (int i = 0; i < count; ++i) rowsIn[i] = in.Row(srcY + first + i, i);
+            f.rowBlockToFloats(rowsIn, count, srcWidth, work.get(), outs, plan);
         });
         f.columnsToPixels(rows, y->columns + static_cast<int64_t>(j) * yTable->taps, r.last - r.first + 1, width,
-                          PixelRow(destination, destX, destY + j));
+                          out.Row(destY + j));
+        out.Put(destY + j);
     }
     return true;
+}
+
+Plane PlaneOf(const cSurfaceImplementation* s) {
+    const bool direct = s->formatIndex == ORV_FORMAT_32;
+    const kernels::LevelKernels& k = kernels::ActiveKernels();
+    return Plane{s->firstRow,
+                 s->rowStep,
+                 s->bytesPerPixel,
+                 direct ? nullptr : k.convertRows[s->formatIndex][ORV_FORMAT_32],
+                 direct ? nullptr : k.convertRows[ORV_FORMAT_32][s->formatIndex],
+                 s->formatIndex == ORV_FORMAT_15 || s->formatIndex == ORV_FORMAT_16};
+}
+
+// Alpha bytes as single-channel words (in the blue bits) and back.
+void AlphaToWords(const kernels::ConvertContext* c, uint8_t* words, const uint8_t* bytes, int count) {
+    kernels::ReadAlphaChannel(c, reinterpret_cast<uint32_t*>(words), bytes, count);
+}
+void AlphaFromWords(const kernels::ConvertContext* c, uint8_t* bytes, const uint8_t* words, int count) {
+    kernels::WriteAlphaChannel(c, bytes, reinterpret_cast<const uint32_t*>(words), count);
+}
+
+}  // namespace
+
+bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcWidth, int srcHeight,
+                    cSurfaceImplementation* destination, int destX, int destY, int destWidth, int destHeight,
+                    bool keepTransparency, ResamplePasses passes) {
+    // Palette images and transparency kept apart run the reference (see the header).
+    if (keepTransparency || source->formatIndex == ORV_FORMAT_8 || destination->formatIndex == ORV_FORMAT_8)
+        return false;
+    if (source->formatIndex < 0 || source->formatIndex >= ORV_FORMAT_COUNT || destination->formatIndex < 0 ||
+        destination->formatIndex >= ORV_FORMAT_COUNT)
+        return false;
+    if (source->pixelBase == destination->pixelBase) return false;  // within one surface: the reference order
+    return ResamplePlanes(PlaneOf(source), srcX, srcY, srcWidth, srcHeight, PlaneOf(destination), destX, destY,
+                          destWidth, destHeight, passes);
+}
+
+bool ResampleAlphaVector(const cSurfaceImplementation* source, int srcX, int srcY, int srcWidth, int srcHeight,
+                         cSurfaceImplementation* destination, int destX, int destY, int destWidth, int destHeight) {
+    if (source->alphaBase == destination->alphaBase) return false;
+    const Plane from{source->alphaFirstRow, source->alphaRowStep, 1, AlphaToWords, AlphaFromWords, false};
+    const Plane to{destination->alphaFirstRow, destination->alphaRowStep, 1, AlphaToWords, AlphaFromWords, false};
+    return ResamplePlanes(from, srcX, srcY, srcWidth, srcHeight, to, destX, destY, destWidth, destHeight,
+                          ResamplePasses::kBoth);
 }
 
 }  // namespace orv
