@@ -161,7 +161,7 @@ public:
           block_(block),
           rows_(rows),
           stride_(((static_cast<int64_t>(width) + 1) & ~int64_t{1}) * 4),
-          floats_(int64_t{taps + block} * stride_),
+          floats_(int64_t{slots_} * stride_),
           pointers_(taps),
           outs_(block) {}
     explicit operator bool() const { return floats_ && pointers_ && outs_; }
@@ -242,7 +242,10 @@ bool ResamplePlanes(const Plane& from, int srcX, int srcY, int srcWidth, int src
     const VectorWeights* y = VectorFormOf(yTable);
     if (!y || yTable->taps > kMaxTaps * 2) return false;
     const int width = columnsOnly ? srcWidth : destWidth;
-    RowRing ring(yTable->taps, columnsOnly ? 1 : kernels::kBlockRows, srcHeight, width);
+    // Rows made one at a time (all but the eight-row float block) need a ring of the taps and
+    // one more: small enough to stay in the first-level cache for a screen-wide row.
+    const bool oneAtATime = columnsOnly || fixed || from.lossy;
+    RowRing ring(VectorWeights::Taps(*yTable.get()), oneAtATime ? 1 : kernels::kBlockRows, srcHeight, width);
     // A source of 15 or 16 bits keeps the horizontal pass's rows in its own format between the
     // passes, as the reference's intermediate surface does: they go there and back.
     const bool roundTrip = horizontal && from.lossy;
