@@ -72,7 +72,8 @@ struct VectorWeights : DerivedWeights {
         for (int j = 0; j < t.count; ++j) {
             const WeightRecord& r = t.records[j];
             for (int k = r.first; k <= r.last; ++k)
-                columns[static_cast<int64_t>(j) * t.taps + (k - r.first)] = static_cast<float>(r.weights[k - r.first]) * kScale;
+                columns[static_cast<int64_t>(j) * t.taps + (k - r.first)] =
+                    static_cast<float>(r.weights[k - r.first]) * kScale;
         }
         v->fixed = kernels::FixedRowPlan{0, nullptr, nullptr, nullptr, nullptr};
         if (fixedBytes) {

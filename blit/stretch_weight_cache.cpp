@@ -10,10 +10,10 @@ namespace orv {
 
 struct WeightCacheEntry {
     int source, dest;
-    int holders;      // CachedWeights that hold it
-    bool cached;      // in a slot; once out, the last holder frees it
-    uint32_t used;    // the cache's clock at the last lookup
-    int64_t bytes;    // table and derived form
+    int holders;    // CachedWeights that hold it
+    bool cached;    // in a slot; once out, the last holder frees it
+    uint32_t used;  // the cache's clock at the last lookup
+    int64_t bytes;  // table and derived form
     WeightTable* table;
     DerivedWeights* derived;
 };

@@ -92,8 +92,7 @@ TEST(StretchFixedRows, EveryLevelGivesTheReferenceBytes) {
             const Plan p(*t, source);
             ASSERT_TRUE(p.ok) << source << " -> " << dest << ": at most four taps, so the plan takes it";
             ++tables;
-            std::vector<uint32_t> noise(source), black(source, 0xFF000000u), white(source, 0xFFFFFFFFu),
-                ramp(source);
+            std::vector<uint32_t> noise(source), black(source, 0xFF000000u), white(source, 0xFFFFFFFFu), ramp(source);
             for (uint32_t& v : noise) v = random();
             for (int i = 0; i < source; ++i) ramp[i] = uint32_t(i * 0x030507) ^ (i % 3 == 0 ? 0xFFFFFF : 0);
             for (const Level& l : levels) {
@@ -113,7 +112,8 @@ TEST(StretchFixedRows, EveryLevelGivesTheReferenceBytes) {
 TEST(StretchFixedRows, EveryChannelValueAtEveryTap) {
     const std::vector<Level> levels = VectorLevels();
     ASSERT_FALSE(levels.empty()) << "this processor runs no vector level";
-    for (auto [source, dest] : {std::pair{8, 4}, std::pair{10, 6}, std::pair{7, 9}, std::pair{6, 12}, std::pair{9, 5}}) {
+    for (auto [source, dest] :
+         {std::pair{8, 4}, std::pair{10, 6}, std::pair{7, 9}, std::pair{6, 12}, std::pair{9, 5}}) {
         orv::WeightTable* t = orv::BuildWeightTable(source, dest);
         ASSERT_NE(t, nullptr);
         const Plan p(*t, source);
@@ -138,9 +138,9 @@ TEST(StretchFixedRows, PlansRefuseWhatTheRowsCannotRead) {
         bool fits;
     };
     const Case cases[] = {
-        {640, 320, true},  {640, 321, true},  {640, 319, false},  // below one half: five taps
-        {3, 6, false},     {2, 1, false},     {1, 7, false},      // narrower than a window
-        {4, 4, true},      {4, 2, true},      {4, 1, true},       {5, 1, false},  // one-sided taps
+        {640, 320, true}, {640, 321, true}, {640, 319, false},                 // below one half: five taps
+        {3, 6, false},    {2, 1, false},    {1, 7, false},                     // narrower than a window
+        {4, 4, true},     {4, 2, true},     {4, 1, true},      {5, 1, false},  // one-sided taps
     };
     for (const Case& c : cases) {
         orv::WeightTable* t = orv::BuildWeightTable(c.source, c.dest);
