@@ -1,16 +1,20 @@
 // 32-bit stretches on the same pixels: nearest neighbour 2x up and 0.6x down against SDL2's
 // SDL_SoftStretch and pixman's nearest transform; resampling 2x up and 0.5x down against
-// SDL_SoftStretchLinear and pixman's bilinear transform. Sources are sprite and screen sized:
-// 320 x 240 for the enlargements, 640 x 480 for the reductions.
+// SDL_SoftStretchLinear, pixman's bilinear transform and pixman's separable convolution with a
+// kernel of our filter's support (pixmansep); and resampling 0.5x down at 16 bits against our
+// scalar reference. Sources are sprite and screen sized: 320 x 240 for the enlargements, 640 x
+// 480 for the reductions.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <random>
 #include <vector>
 
+#include "blit/kernels/processor_level.h"
 #include "orvane/stretch.h"
 #include "orvane/surface.h"
 
@@ -38,23 +42,34 @@ const std::vector<uint32_t>& Pixels(int w, int h) {
     return slot;
 }
 
-void Orvane(benchmark::State& state, const Case& c, uint32_t flags) {
+// The kernels capped at the scalar reference while it lives.
+struct ScalarReference {
+    ScalarReference() { orv::kernels::LimitKernelLevel(orv::kernels::KERNEL_SCALAR); }
+    ~ScalarReference() {
+        orv::kernels::LimitKernelLevel(orv::kernels::KernelLevel(orv::kernels::KERNEL_LEVEL_COUNT - 1));
+    }
+};
+
+void Orvane(benchmark::State& state, const Case& c, uint32_t flags, int depth = 32) {
     static bool ready = false;
     if (!ready) {
         cSurfaceObject::InitLibrary();
         ready = true;
     }
-    cSurfaceObject* prototype = nullptr;
-    cSurfaceObject::GetSurfacePrototype(&prototype, 32, 0, 0);
-    cSurfaceObject source, destination;
-    if (!source.Create(c.srcW, c.srcH, prototype) || !destination.Create(c.destW, c.destH, prototype)) {
+    cSurfaceObject *prototype = nullptr, *prototype32 = nullptr;
+    cSurfaceObject::GetSurfacePrototype(&prototype, depth, 0, 0);
+    cSurfaceObject::GetSurfacePrototype(&prototype32, 32, 0, 0);
+    cSurfaceObject pixels32, source, destination;
+    if (!pixels32.Create(c.srcW, c.srcH, prototype32) || !source.Create(c.srcW, c.srcH, prototype) ||
+        !destination.Create(c.destW, c.destH, prototype)) {
         state.SkipWithError("no surfaces");
         return;
     }
     const std::vector<uint32_t>& pixels = Pixels(c.srcW, c.srcH);
     for (int y = 0; y < c.srcH; ++y)
-        memcpy(source.implementation->firstRow + y * source.implementation->rowStep, &pixels[size_t(y) * c.srcW],
+        memcpy(pixels32.implementation->firstRow + y * pixels32.implementation->rowStep, &pixels[size_t(y) * c.srcW],
                size_t(c.srcW) * 4);
+    if (!pixels32.Stretch(&source, 0)) state.SkipWithError("no source pixels");  // equal sizes: a converting blit
     for (auto _ : state) {
         if (!source.Stretch(&destination, flags)) state.SkipWithError("stretch failed");
         benchmark::ClobberMemory();
@@ -80,6 +95,21 @@ void Sdl(benchmark::State& state, const Case& c, bool linear) {
     SDL_FreeSurface(destination);
 }
 
+// The separable convolution that does our filter's work: enlarging, a tent over one source pixel
+// either side (2 taps); reducing, a tent over one destination pixel either side (2 / scale source
+// pixels), as our filter's support is.
+std::vector<pixman_fixed_t> ConvolutionOfOurSupport(const Case& c) {
+    auto axis = [](int from, int to) { return to >= from ? PIXMAN_KERNEL_LINEAR : PIXMAN_KERNEL_IMPULSE; };
+    auto sample = [](int from, int to) { return to >= from ? PIXMAN_KERNEL_IMPULSE : PIXMAN_KERNEL_LINEAR; };
+    int count = 0;
+    pixman_fixed_t* values = pixman_filter_create_separable_convolution(
+        &count, pixman_double_to_fixed(double(c.srcW) / c.destW), pixman_double_to_fixed(double(c.srcH) / c.destH),
+        axis(c.srcW, c.destW), axis(c.srcH, c.destH), sample(c.srcW, c.destW), sample(c.srcH, c.destH), 4, 4);
+    std::vector<pixman_fixed_t> out(values, values + count);
+    free(values);
+    return out;
+}
+
 void Pixman(benchmark::State& state, const Case& c, pixman_filter_t filter) {
     std::vector<uint32_t> from = Pixels(c.srcW, c.srcH), to(size_t(c.destW) * c.destH);
     pixman_image_t* source = pixman_image_create_bits(PIXMAN_x8r8g8b8, c.srcW, c.srcH, from.data(), c.srcW * 4);
@@ -88,7 +118,9 @@ void Pixman(benchmark::State& state, const Case& c, pixman_filter_t filter) {
     pixman_transform_init_scale(&scale, pixman_double_to_fixed(double(c.srcW) / c.destW),
                                 pixman_double_to_fixed(double(c.srcH) / c.destH));
     pixman_image_set_transform(source, &scale);
-    pixman_image_set_filter(source, filter, nullptr, 0);
+    std::vector<pixman_fixed_t> params;
+    if (filter == PIXMAN_FILTER_SEPARABLE_CONVOLUTION) params = ConvolutionOfOurSupport(c);
+    if (!pixman_image_set_filter(source, filter, params.data(), int(params.size()))) state.SkipWithError("no filter");
     pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
     for (auto _ : state) {
         pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, destination, 0, 0, 0, 0, 0, 0, c.destW, c.destH);
@@ -108,9 +140,17 @@ void BM_NearestDown06_pixman(benchmark::State& s) { Pixman(s, kDown06, PIXMAN_FI
 void BM_ResampleUp2x_orvane(benchmark::State& s) { Orvane(s, kUp2x, STRETCH_RESAMPLE); }
 void BM_ResampleUp2x_sdl2(benchmark::State& s) { Sdl(s, kUp2x, true); }
 void BM_ResampleUp2x_pixman(benchmark::State& s) { Pixman(s, kUp2x, PIXMAN_FILTER_BILINEAR); }
+void BM_ResampleUp2x_pixmansep(benchmark::State& s) { Pixman(s, kUp2x, PIXMAN_FILTER_SEPARABLE_CONVOLUTION); }
 void BM_ResampleDown05_orvane(benchmark::State& s) { Orvane(s, kDown05, STRETCH_RESAMPLE); }
 void BM_ResampleDown05_sdl2(benchmark::State& s) { Sdl(s, kDown05, true); }
 void BM_ResampleDown05_pixman(benchmark::State& s) { Pixman(s, kDown05, PIXMAN_FILTER_BILINEAR); }
+void BM_ResampleDown05_pixmansep(benchmark::State& s) { Pixman(s, kDown05, PIXMAN_FILTER_SEPARABLE_CONVOLUTION); }
+// 16 bits, which games of this kind run at: no peer resamples RGB565, so our scalar reference.
+void BM_Resample16Down05_orvane(benchmark::State& s) { Orvane(s, kDown05, STRETCH_RESAMPLE, 16); }
+void BM_Resample16Down05_reference(benchmark::State& s) {
+    ScalarReference reference;
+    Orvane(s, kDown05, STRETCH_RESAMPLE, 16);
+}
 
 }  // namespace
 
@@ -123,8 +163,12 @@ BENCHMARK(BM_NearestDown06_pixman)->Name("NearestStretch32/down0.6x/pixman");
 BENCHMARK(BM_ResampleUp2x_orvane)->Name("ResampleStretch32/up2x/orvane");
 BENCHMARK(BM_ResampleUp2x_sdl2)->Name("ResampleStretch32/up2x/sdl2");
 BENCHMARK(BM_ResampleUp2x_pixman)->Name("ResampleStretch32/up2x/pixman");
+BENCHMARK(BM_ResampleUp2x_pixmansep)->Name("ResampleStretch32/up2x/pixmansep");
 BENCHMARK(BM_ResampleDown05_orvane)->Name("ResampleStretch32/down0.5x/orvane");
 BENCHMARK(BM_ResampleDown05_sdl2)->Name("ResampleStretch32/down0.5x/sdl2");
 BENCHMARK(BM_ResampleDown05_pixman)->Name("ResampleStretch32/down0.5x/pixman");
+BENCHMARK(BM_ResampleDown05_pixmansep)->Name("ResampleStretch32/down0.5x/pixmansep");
+BENCHMARK(BM_Resample16Down05_orvane)->Name("ResampleStretch16/down0.5x/orvane");
+BENCHMARK(BM_Resample16Down05_reference)->Name("ResampleStretch16/down0.5x/reference");
 
 BENCHMARK_MAIN();

@@ -5,7 +5,6 @@
 #include <stdint.h>
 #include <stdlib.h>
 
-#include "blit/stretch_weights.h"
 #include "surface/surface_size.h"
 
 namespace orv {
@@ -27,22 +26,6 @@ public:
 
 private:
     T* data_ = nullptr;
-};
-
-// A weight table, released when the scope ends.
-class ScopedWeights {
-public:
-    ScopedWeights(int sourceSize, int destSize) : table_(BuildWeightTable(sourceSize, destSize)) {}
-    ~ScopedWeights() { free(table_); }
-    ScopedWeights(const ScopedWeights&) = delete;
-    ScopedWeights& operator=(const ScopedWeights&) = delete;
-
-    const WeightTable* get() const { return table_; }
-    const WeightTable* operator->() const { return table_; }
-    explicit operator bool() const { return table_ != nullptr; }
-
-private:
-    WeightTable* table_;
 };
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 #include "blit/kernels/stretch_filter.h"
 #include "blit/scoped_surfaces.h"
 #include "blit/stretch_buffers.h"
+#include "blit/stretch_weight_cache.h"
 
 namespace orv {
 
@@ -56,7 +57,7 @@ PassIO IoBetween(const cSurfaceImplementation* from, const cSurfaceImplementatio
 // srcHeight rows of the source rectangle, each from srcWidth to outWidth pixels.
 bool PassRows(const PassPlane& from, int sx, int sy, int sw, int rows, const PassPlane& to, int dx, int dy,
               int outWidth, const PassIO& io) {
-    ScopedWeights table(sw, outWidth);
+    CachedWeights table(sw, outWidth);
     ScratchArray<uint32_t> in(sw), out(outWidth);
     if (!table || !in || !out) return false;
     for (int y = 0; y < rows; ++y) {
@@ -72,7 +73,7 @@ bool PassRows(const PassPlane& from, int sx, int sy, int sw, int rows, const Pas
 // ranges only move down.
 bool PassColumns(const PassPlane& from, int sx, int sy, int sw, int sh, const PassPlane& to, int dx, int dy,
                  int outHeight, const PassIO& io) {
-    ScopedWeights table(sh, outHeight);
+    CachedWeights table(sh, outHeight);
     if (!table) return false;
     const int taps = table->taps;
     ScratchArray<uint32_t> ring(static_cast<int64_t>(taps) * sw), out(sw);
@@ -133,6 +134,8 @@ void ResampleInto(cSurfaceImplementation* source, int srcX, int srcY, int srcWid
 
 void ResampleAlphaInto(const cSurfaceImplementation* source, int srcX, int srcY, int srcWidth, int srcHeight,
                        cSurfaceImplementation* destination, int destX, int destY, int destWidth, int destHeight) {
+    if (ResampleAlphaVector(source, srcX, srcY, srcWidth, srcHeight, destination, destX, destY, destWidth, destHeight))
+        return;
     // The bytes themselves are the channel: no palette lies between them and the result.
     const PassIO io{kernels::ReadAlphaChannel, kernels::WriteAlphaChannel, kernels::ConvertContext{}, FilterKey{}};
     const PassPlane from{source->alphaFirstRow, source->alphaRowStep, 1, nullptr, 0};

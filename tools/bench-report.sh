@@ -2,7 +2,8 @@
 # Runs every bench_* program in BIN_DIR and prints, for each case, Orvane's time beside each peer's
 # and the ratio Orvane time / peer time (below 1: Orvane is faster). A case is a set of benchmarks
 # whose names differ only in one path component: "orvane", or the peer's name ("peer", "memcpy",
-# "pixman", "sdl2", "sdl2gfx", "zlib", "naive", or "reference": our own scalar kernels), e.g.
+# "pixman", "pixmansep" (pixman's separable convolution), "sdl2", "sdl2gfx", "zlib", "naive", or
+# "reference": our own scalar kernels), e.g.
 # BM_Copy32/1024/orvane and BM_Copy32/1024/memcpy.
 # Times are the median real time of BENCH_REPETITIONS runs (default 3).
 #   tools/bench-report.sh BIN_DIR [filter]    (filter: a Google Benchmark --benchmark_filter regex)
@@ -33,7 +34,7 @@ python3 - "$out"/*.json <<'PY'
 import json
 import sys
 
-SIDES = ('orvane', 'peer', 'memcpy', 'pixman', 'sdl2', 'sdl2gfx', 'zlib', 'naive', 'reference')
+SIDES = ('orvane', 'peer', 'memcpy', 'pixman', 'pixmansep', 'sdl2', 'sdl2gfx', 'zlib', 'naive', 'reference')
 UNITS = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}
 times = {}
 for path in sys.argv[1:]:
@@ -72,7 +73,7 @@ for case, sides in sorted(cases.items()):
     if mine is None or len(sides) == 1:
         print(f'(no pair for {case})', file=sys.stderr)
 width = max([len(r[0]) for r in rows] + [9])
-print(f"{'benchmark':<{width}}  {'peer':<8}  {'orvane':>12}  {'peer time':>12}  {'ratio':>6}")
+print(f"{'benchmark':<{width}}  {'peer':<9}  {'orvane':>12}  {'peer time':>12}  {'ratio':>6}")
 for case, who, mine, theirs in rows:
-    print(f"{case:<{width}}  {who:<8}  {show(mine):>12}  {show(theirs):>12}  {mine / theirs:6.3f}")
+    print(f"{case:<{width}}  {who:<9}  {show(mine):>12}  {show(theirs):>12}  {mine / theirs:6.3f}")
 PY

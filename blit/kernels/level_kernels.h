@@ -10,6 +10,7 @@
 #include "blit/kernels/processor_level.h"
 #include "blit/kernels/rotate_kernels.h"
 #include "blit/kernels/stretch_filter_x86.h"
+#include "blit/kernels/stretch_fixed_rows.h"
 #include "blit/kernels/stretch_rows.h"
 #include "blit/kernels/stretch_rows_x86.h"
 #include "blit/kernels/transparent_copy.h"
@@ -25,6 +26,7 @@ struct LevelKernels {
     ConvertRowFn convertRows[ORV_FORMAT_COUNT][ORV_FORMAT_COUNT];  // [source][destination]
     StretchRowTables stretchRows;                                  // the nearest-neighbour stretch
     const VectorFilters* resampleFilters;                          // kNoVectorFilters: the reference passes
+    const FixedRowFilters* resampleFixedRows;                      // the 16-bit horizontal rows
     RotateKernels rotate;
 };
 
@@ -47,6 +49,7 @@ constexpr LevelKernels MakeScalarKernels() {
     PutScalarFormat<Format32>(k);
     k.stretchRows = MakeReferenceStretchRows();
     k.resampleFilters = &kNoVectorFilters;
+    k.resampleFixedRows = &kNoFixedRowFilters;
     k.rotate = MakeScalarRotateKernels();
     return k;
 }

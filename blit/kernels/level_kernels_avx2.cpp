@@ -13,6 +13,7 @@ using Ops = Avx2Ops;
 #include "blit/kernels/vector_copy.inc"
 #include "blit/kernels/vector_alpha.inc"
 #include "blit/kernels/vector_level.inc"
+#include "blit/kernels/vector_resample.inc"
 #undef ORV_VEC_TARGET
 
 }  // namespace avx2
@@ -21,6 +22,7 @@ constinit const LevelKernels kAvx2Kernels = [] {
     LevelKernels k = MakeScalarKernels();
     PutAvx2Families(k);
     avx2::PutVectorRows(k);
+    k.resampleFixedRows = &avx2::kFixedRowFilters;
     return k;
 }();
 

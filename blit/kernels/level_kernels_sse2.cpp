@@ -13,6 +13,7 @@ using Ops = Sse2Ops;
 #include "blit/kernels/vector_copy.inc"
 #include "blit/kernels/vector_alpha.inc"
 #include "blit/kernels/vector_level.inc"
+#include "blit/kernels/vector_resample.inc"
 #undef ORV_VEC_TARGET
 
 }  // namespace sse2
@@ -21,6 +22,7 @@ constinit const LevelKernels kSse2Kernels = [] {
     LevelKernels k = MakeScalarKernels();
     PutSse2Families(k);
     sse2::PutVectorRows(k);
+    k.resampleFixedRows = &sse2::kFixedRowFilters;
     return k;
 }();
 

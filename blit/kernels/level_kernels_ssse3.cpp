@@ -13,6 +13,7 @@ using Ops = Ssse3Ops;
 #include "blit/kernels/vector_copy.inc"
 #include "blit/kernels/vector_alpha.inc"
 #include "blit/kernels/vector_level.inc"
+#include "blit/kernels/vector_resample.inc"
 #undef ORV_VEC_TARGET
 
 }  // namespace ssse3
@@ -21,6 +22,7 @@ constinit const LevelKernels kSsse3Kernels = [] {
     LevelKernels k = MakeScalarKernels();
     PutSsse3Families(k);
     ssse3::PutVectorRows(k);
+    k.resampleFixedRows = &ssse3::kFixedRowFilters;
     return k;
 }();
 

@@ -259,10 +259,24 @@ ORV_AVX2 inline void Avx2BlockPixel(const float* work, int from, const RowFilter
 template <int Taps>
 ORV_AVX2 void Avx2RowBlock(const float* work, int from, int j, int end, int rowCount, float* const* out,
                            const RowFilterPlan& plan) {
-    __m256 a[4];
+    __m256 a[4], b[4];
     if (rowCount == kBlockRows) {
         float *o0 = out[0], *o1 = out[1], *o2 = out[2], *o3 = out[3];
         float *o4 = out[4], *o5 = out[5], *o6 = out[6], *o7 = out[7];
+        // Two destination pixels at a time, so that each row takes one 32-byte store for both:
+        // the loop is bound by its stores.
+        for (; j + 2 <= end; j += 2) {
+            Avx2BlockPixel<Taps>(work, from, plan, j, a);
+            Avx2BlockPixel<Taps>(work, from, plan, j + 1, b);
+            _mm256_storeu_ps(o0 + j * 4, _mm256_permute2f128_ps(a[0], b[0], 0x20));
+            _mm256_storeu_ps(o1 + j * 4, _mm256_permute2f128_ps(a[0], b[0], 0x31));
+            _mm256_storeu_ps(o2 + j * 4, _mm256_permute2f128_ps(a[1], b[1], 0x20));
+            _mm256_storeu_ps(o3 + j * 4, _mm256_permute2f128_ps(a[1], b[1], 0x31));
+            _mm256_storeu_ps(o4 + j * 4, _mm256_permute2f128_ps(a[2], b[2], 0x20));
+            _mm256_storeu_ps(o5 + j * 4, _mm256_permute2f128_ps(a[2], b[2], 0x31));
+            _mm256_storeu_ps(o6 + j * 4, _mm256_permute2f128_ps(a[3], b[3], 0x20));
+            _mm256_storeu_ps(o7 + j * 4, _mm256_permute2f128_ps(a[3], b[3], 0x31));
+        }
         for (; j < end; ++j) {
             Avx2BlockPixel<Taps>(work, from, plan, j, a);
             _mm_storeu_ps(o0 + j * 4, _mm256_castps256_ps128(a[0]));

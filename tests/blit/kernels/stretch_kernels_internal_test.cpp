@@ -186,8 +186,9 @@ struct Job {
     int mode;
 };
 
-// Every level gives the destination the reference's bytes: every depth for the nearest rows,
-// 32 bits for the resampling (the vector filters' format), odd widths, both row orders.
+// Every level gives the destination the reference's bytes: every depth for the nearest rows and
+// the resampling (the vector passes take 15 to 32 bits, with an alpha plane its bytes), odd
+// widths, both row orders, with and without an alpha plane.
 TEST(StretchKernels, EveryLevelGivesTheReferenceBytes) {
     const Job jobs[] = {
         {37, 5, 79, 11, 0, 0, 0, 0},
@@ -204,6 +205,9 @@ TEST(StretchKernels, EveryLevelGivesTheReferenceBytes) {
         {9, 21, 30, 21, 0, 0, STRETCH_RESAMPLE, 0},
         {301, 3, 7, 2, 0, 0, STRETCH_RESAMPLE, 0},
         {70, 29, 21, 9, 0, 0, STRETCH_RESAMPLE, 0},
+        {64, 48, 37, 29, 0, 0, STRETCH_RESAMPLE, 0},
+        {41, 23, 70, 40, 0, 0, STRETCH_RESAMPLE, 0},
+        {5, 9, 3, 5, 0, 0, STRETCH_RESAMPLE, 0},
         {7, 300, 2, 9, 0, 0, STRETCH_RESAMPLE, 0},
         {37, 5, 79, 11, -5, 3, STRETCH_RESAMPLE, 0},
         {19, 8, 41, 17, 0, 0, STRETCH_RESAMPLE | STRETCH_COPYALPHA, 0},
@@ -212,7 +216,6 @@ TEST(StretchKernels, EveryLevelGivesTheReferenceBytes) {
     };
     for (int depth : {8, 15, 16, 24, 32}) {
         for (const Job& job : jobs) {
-            if (depth != 32 && (job.flags & STRETCH_RESAMPLE)) continue;  // the vector filters' format
             for (bool bottomUp : {false, true}) {
                 for (bool alpha : {false, true}) {
                     SCOPED_TRACE(testing::Message()
@@ -240,20 +243,28 @@ TEST(StretchKernels, EveryLevelGivesTheReferenceBytes) {
     }
 }
 
-// The horizontal and vertical passes alone, every level, straight into the destination.
+// The horizontal and vertical passes alone, every level, straight into the destination, between
+// formats too (a source of 15 or 16 bits keeps its format between the passes).
 TEST(StretchKernels, ResamplingFunctionsAtEveryLevel) {
-    for (auto* fn : {&StretchResample, &ResampleRows, &ResampleColumns}) {
-        for (const auto& size : {std::pair{21, 13}, std::pair{45, 3}, std::pair{2, 40}}) {
-            std::vector<uint8_t> expected;
-            for (KernelLevel v : EveryLevel()) {
-                CappedLevel capped(v);
-                Random source(32, 17, 9, 4, size.first == 45);
-                Random destination(32, 50, 45, 5);
-                fn(source.s.implementation, 1, 1, 15, 8, destination.s.implementation, size.first, size.second, 0, 0);
-                if (v == orv::kernels::KERNEL_SCALAR)
-                    expected = destination.Bytes();
-                else
-                    ASSERT_EQ(destination.Bytes(), expected) << orv::kernels::LevelName(v);
+    const std::pair<int, int> depths[] = {{32, 32}, {24, 24}, {16, 16}, {15, 15}, {16, 32},
+                                          {32, 15}, {15, 24}, {24, 16}, {8, 32},  {32, 8}};
+    for (auto [from, to] : depths) {
+        for (auto* fn : {&StretchResample, &ResampleRows, &ResampleColumns}) {
+            for (const auto& size : {std::pair{21, 13}, std::pair{45, 3}, std::pair{2, 40}, std::pair{9, 5}}) {
+                SCOPED_TRACE(testing::Message() << from << " to " << to << " bits, to " << size.first << " x "
+                                                << size.second);
+                std::vector<uint8_t> expected;
+                for (KernelLevel v : EveryLevel()) {
+                    CappedLevel capped(v);
+                    Random source(from, 17, 9, 4, size.first == 45);
+                    Random destination(to, 50, 45, 5);
+                    fn(source.s.implementation, 1, 1, 15, 8, destination.s.implementation, size.first, size.second, 0,
+                       0);
+                    if (v == orv::kernels::KERNEL_SCALAR)
+                        expected = destination.Bytes();
+                    else
+                        ASSERT_EQ(destination.Bytes(), expected) << orv::kernels::LevelName(v);
+                }
             }
         }
     }

@@ -10,6 +10,7 @@
 #include "blit/kernels/routine_tables.h"
 #include "blit/kernels/stretch_filter.h"
 #include "blit/kernels/stretch_filter_x86.h"
+#include "blit/kernels/stretch_fixed_rows.h"
 #include "blit/kernels/stretch_row_tables.h"
 #include "surface/surface_classes.h"
 
@@ -37,10 +38,11 @@ static_assert(sizeof(LevelKernels) == sizeof(void*) * 2 + sizeof(TransparentRowK
                                           sizeof(CompressedRowFn) * ORV_FORMAT_COUNT +
                                           sizeof(InkEffectTable) * ORV_FORMAT_COUNT +
                                           sizeof(ConvertRowFn) * ORV_FORMAT_COUNT * ORV_FORMAT_COUNT +
-                                          sizeof(StretchRowTables) + sizeof(void*) + sizeof(RotateKernels));
+                                          sizeof(StretchRowTables) + 2 * sizeof(void*) + sizeof(RotateKernels));
 static_assert(sizeof(StretchRowTables) == sizeof(void*) * (3 * ORV_FORMAT_COUNT + 2) + sizeof(void*));
 static_assert(sizeof(RotateKernels) == sizeof(void*) * (3 * ORV_FORMAT_COUNT + 1));
 static_assert(sizeof(VectorFilters) == 4 * sizeof(void*));
+static_assert(sizeof(FixedRowFilters) == sizeof(int) + 2 * sizeof(void*));
 
 void WalkSurfaceRoutines(SlotWalk& walk, const SurfaceRoutines* r, const std::string& where) {
     if (!r) return walk.Check(r, where);
@@ -90,6 +92,11 @@ void WalkLevel(SlotWalk& walk, const LevelKernels& k, const std::string& level) 
     WalkStretchRows(walk, k.stretchRows, level);
     walk.Check(k.resampleFilters, level + " resampleFilters");
     if (k.resampleFilters) WalkFilters(walk, *k.resampleFilters, level);
+    walk.Check(k.resampleFixedRows, level + " resampleFixedRows");
+    if (k.resampleFixedRows) {
+        walk.Check(k.resampleFixedRows->rowToFloats, "stretch fixed rows " + level + " rowToFloats");
+        walk.Check(k.resampleFixedRows->rowToPixels, "stretch fixed rows " + level + " rowToPixels");
+    }
     WalkRotate(walk, k.rotate, level);
 }
 
