@@ -2,7 +2,9 @@
 
 #include <math.h>
 
-#include "blit/kernels/rotate_kernels.h"
+#include "blit/kernels/level_kernels.h"
+#include "blit/kernels/placed_copy.h"
+#include "blit/rotate_placed_columns.h"
 #include "blit/rotate_surfaces.h"
 #include "blit/rotation_geometry.h"
 #include "blit/scoped_surfaces.h"
@@ -11,26 +13,32 @@
 namespace orv {
 namespace {
 
-template <int kBytes>
-void CopyPlaced(const PixelInfo& s, PixelInfo& d, const PlacedTurn& p, const Turn& t) {
-    for (int j = 0; j < d.height; ++j) {
-        uint8_t* out = kernels::WritableRow(d, j);
-        for (int i = 0; i < d.width; ++i, out += kBytes) {
-            int u, v;
-            if (!SeenPixel(static_cast<double>(int64_t{i} - p.placeX), static_cast<double>(int64_t{j} - p.placeY), t,
-                           p.scaleX, p.scaleY, p.hotX, p.hotY, s.width, s.height, &u, &v))
-                continue;
-            kernels::StoreBytes<kBytes>(
-                out, kernels::LoadBytes<kBytes>(kernels::RowOf(s, v) + static_cast<intptr_t>(u) * kBytes));
-        }
-    }
+bool Usable(float v) { return isfinite(v) && v != 0.0f; }
+
+// The truncated offsets t for which origin + t lies in [0, size), as int bounds above INT32_MIN
+// (the value a quotient out of the int range truncates to); false when there are none.
+bool OffsetBounds(int origin, int size, int32_t* low, int32_t* high) {
+    const int64_t lo = -int64_t{origin}, hi = int64_t{size} - 1 - origin;
+    const int64_t clampedLow = lo < int64_t{INT32_MIN} + 1 ? int64_t{INT32_MIN} + 1 : lo;
+    const int64_t clampedHigh = hi > INT32_MAX ? INT32_MAX : hi;
+    if (clampedLow > clampedHigh) return false;
+    *low = static_cast<int32_t>(clampedLow);
+    *high = static_cast<int32_t>(clampedHigh);
+    return true;
 }
 
-using PlacedCopyFn = void (*)(const PixelInfo&, PixelInfo&, const PlacedTurn&, const Turn&);
-constexpr PlacedCopyFn kPlacedCopies[ORV_FORMAT_COUNT] = {CopyPlaced<1>, CopyPlaced<2>, CopyPlaced<2>, CopyPlaced<3>,
-                                                          CopyPlaced<4>};
-
-bool Usable(float v) { return isfinite(v) && v != 0.0f; }
+// Every row of the destination through the columns that can show the source.
+void CopyRows(const PixelInfo& s, const PixelInfo& d, const PlacedTurn& p, const Turn& t, int bytes) {
+    kernels::PlacedJob job = {&s, &d, t.cos, t.sin, p.scaleX, p.scaleY, p.hotX, p.hotY, 0, 0, 0, 0, p.placeX, p.placeY};
+    if (!OffsetBounds(p.hotX, s.width, &job.lowU, &job.highU) || !OffsetBounds(p.hotY, s.height, &job.lowV, &job.highV))
+        return;
+    const kernels::PlacedRowFn row = kernels::ActiveKernels().placed.row[bytes - 1];
+    const PlacedColumns columns(job, d.width);
+    for (int j = 0; j < d.height; ++j) {
+        int first, end;
+        if (columns.Of(j, &first, &end)) row(job, j, first, end);
+    }
+}
 
 }  // namespace
 
@@ -46,12 +54,13 @@ BOOL RotatePlaced(cSurfaceImplementation* source, cSurfaceImplementation* destin
         LockedPair locks(source, destination);
         if (!locks) return ORV_REFUSE(kRotate, "RotatePlaced: cannot lock the source or the destination");
 
-        kPlacedCopies[source->formatIndex](*source, *destination, p, t);
+        static constexpr int kBytes[ORV_FORMAT_COUNT] = {1, 2, 2, 3, 4};
+        CopyRows(*source, *destination, p, t, kBytes[source->formatIndex]);
     }
     if (PrepareAlphaTarget(*source, destination)) {
         const PixelInfo from = AlphaPlaneInfo(*source);
-        PixelInfo to = AlphaPlaneInfo(*destination);
-        CopyPlaced<1>(from, to, p, t);
+        const PixelInfo to = AlphaPlaneInfo(*destination);
+        CopyRows(from, to, p, t, 1);
     }
     return 1;
 }
