@@ -33,7 +33,7 @@ void CopyRows(const PixelInfo& s, const PixelInfo& d, const PlacedTurn& p, const
     if (!OffsetBounds(p.hotX, s.width, &job.lowU, &job.highU) || !OffsetBounds(p.hotY, s.height, &job.lowV, &job.highV))
         return;
     const kernels::PlacedRowFn row = kernels::ActiveKernels().placed.row[bytes - 1];
-    const PlacedColumns columns(job, d.width);
+    const PlacedColumns columns(job, d.width, d.height);
     for (int j = 0; j < d.height; ++j) {
         int first, end;
         if (columns.Of(j, &first, &end)) row(job, j, first, end);

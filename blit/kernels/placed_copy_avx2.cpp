@@ -34,10 +34,20 @@ struct Lanes {
 
     // The columns whose bit is set take source pixel (u, v).
     template <int kBytes>
+    ORV_LANE void MoveEach(const PixelInfo& s, uint8_t* out, I u, I v, uint32_t bits) {
+        alignas(32) int32_t us[8], vs[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(us), u);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(vs), v);
+        for (int k = 0; k < 8; ++k)
+            if (bits >> k & 1)
+                StoreBytes<kBytes>(out + k * kBytes,
+                                   LoadBytes<kBytes>(RowOf(s, vs[k]) + static_cast<intptr_t>(us[k]) * kBytes));
+    }
+    // A whole group: 32-bit pixels of a row step of whole pixels in one gather (the offsets fit
+    // in ints, as the image fits in the address space).
+    template <int kBytes>
     ORV_LANE void Move(const PixelInfo& s, uint8_t* out, I u, I v, I inside, uint32_t bits) {
         if constexpr (kBytes == 4) {
-            // Whole pixels of a row step of whole pixels: the offsets fit in ints, as the image
-            // fits in the address space.
             if ((s.rowStep & 3) == 0) {
                 const I at = _mm256_add_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(s.rowStep / 4)), u);
                 __m256i* to = reinterpret_cast<__m256i*>(out);
@@ -47,13 +57,7 @@ struct Lanes {
                 return;
             }
         }
-        alignas(32) int32_t us[8], vs[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(us), u);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(vs), v);
-        for (int k = 0; k < 8; ++k)
-            if (bits >> k & 1)
-                StoreBytes<kBytes>(out + k * kBytes,
-                                   LoadBytes<kBytes>(RowOf(s, vs[k]) + static_cast<intptr_t>(us[k]) * kBytes));
+        MoveEach<kBytes>(s, out, u, v, bits);
     }
 };
 

@@ -30,7 +30,7 @@ struct Lanes {
 
     // The columns whose bit is set take source pixel (u, v).
     template <int kBytes>
-    static void Move(const PixelInfo& s, uint8_t* out, I u, I v, I, uint32_t bits) {
+    static void MoveEach(const PixelInfo& s, uint8_t* out, I u, I v, uint32_t bits) {
         alignas(16) int32_t us[4], vs[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(us), u);
         _mm_store_si128(reinterpret_cast<__m128i*>(vs), v);
@@ -38,6 +38,11 @@ struct Lanes {
             if (bits >> k & 1)
                 StoreBytes<kBytes>(out + k * kBytes,
                                    LoadBytes<kBytes>(RowOf(s, vs[k]) + static_cast<intptr_t>(us[k]) * kBytes));
+    }
+    // A whole group, the same way.
+    template <int kBytes>
+    static void Move(const PixelInfo& s, uint8_t* out, I u, I v, I, uint32_t bits) {
+        MoveEach<kBytes>(s, out, u, v, bits);
     }
 };
 
