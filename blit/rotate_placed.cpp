@@ -29,9 +29,26 @@ bool OffsetBounds(int origin, int size, int32_t* low, int32_t* high) {
 
 // Every row of the destination through the columns that can show the source.
 void CopyRows(const PixelInfo& s, const PixelInfo& d, const PlacedTurn& p, const Turn& t, int bytes) {
-    kernels::PlacedJob job = {&s, &d, t.cos, t.sin, p.scaleX, p.scaleY, p.hotX, p.hotY, 0, 0, 0, 0, p.placeX, p.placeY};
-    if (!OffsetBounds(p.hotX, s.width, &job.lowU, &job.highU) || !OffsetBounds(p.hotY, s.height, &job.lowV, &job.highV))
-        return;
+    int32_t lowU, highU, lowV, highV;
+    if (!OffsetBounds(p.hotX, s.width, &lowU, &highU) || !OffsetBounds(p.hotY, s.height, &lowV, &highV)) return;
+    const kernels::PlacedJob job = {.source = &s,
+                                    .destination = &d,
+                                    .cos = t.cos,
+                                    .sin = t.sin,
+                                    .scaleX = p.scaleX,
+                                    .scaleY = p.scaleY,
+                                    .hotX = p.hotX,
+                                    .hotY = p.hotY,
+                                    .lowU = lowU,
+                                    .highU = highU,
+                                    .lowV = lowV,
+                                    .highV = highV,
+                                    .placeX = p.placeX,
+                                    .placeY = p.placeY,
+                                    .inverseX = 1.0 / p.scaleX,
+                                    .inverseY = 1.0 / p.scaleY,
+                                    .quotientX = kernels::PlacedQuotientOf(p.scaleX),
+                                    .quotientY = kernels::PlacedQuotientOf(p.scaleY)};
     const kernels::PlacedRowFn row = kernels::ActiveKernels().placed.row[bytes - 1];
     const PlacedColumns columns(job, d.width, d.height);
     for (int j = 0; j < d.height; ++j) {

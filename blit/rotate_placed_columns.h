@@ -65,17 +65,16 @@ private:
         b.inverseK = 1.0 / k;
         // The solution itself is rounded (the sums, the reciprocal and the product, and the
         // column's offset): two columns, and a few units of its terms over k, more.
-        const double terms = fabs(scale) * (fabs(static_cast<double>(lowT)) + fabs(static_cast<double>(highT)) + 2.0 +
-                                            2.0 * slack) +
-                             2.0 * reachM;
+        const double terms =
+            fabs(scale) * (fabs(static_cast<double>(lowT)) + fabs(static_cast<double>(highT)) + 2.0 + 2.0 * slack) +
+            2.0 * reachM;
         b.margin = 2.0 + 16.0 * kUnit * terms / fabs(k);
         return b;
     }
 
     // Narrows [*low, *high] to the dX that can show the image by one coordinate. With k = 0 that
     // does not depend on dX: the mapping's own value decides.
-    static bool Narrow(const Bound& b, double m, double scale, int32_t lowT, int32_t highT, double* low,
-                       double* high) {
+    static bool Narrow(const Bound& b, double m, double scale, int32_t lowT, int32_t highT, double* low, double* high) {
         if (b.k == 0) {
             const double q = scale != 1.0 ? m / scale : m;
             const int32_t t = kernels::TruncatedOrMin(q);

@@ -5,12 +5,18 @@
 // reciprocals), so their truncated coordinates, and the bytes written, are the reference's.
 #pragma once
 
+#include <math.h>
 #include <stdint.h>
 
 #include "blit/kernels/rotate_kernels.h"
 #include "orvane/surface.h"
 
 namespace orv::kernels {
+
+// How the vector rows form a coordinate's quotient q = n / scale: a scale of 1 divides nothing;
+// the reciprocal of a power of two is exact, and so is every product by it, so n times it is q;
+// any other scale divides.
+enum class PlacedQuotient { kNone, kProduct, kDivided };
 
 // Destination pixel (i, j) shows source pixel (hx + tu, hy + tv), where
 //   tu = trunc((dX * cos - dY * sin) / scaleX),  tv = trunc((dX * sin + dY * cos) / scaleY),
@@ -27,7 +33,17 @@ struct PlacedJob {
     int32_t hotX, hotY;
     int32_t lowU, highU, lowV, highV;  // lowU, lowV > INT32_MIN
     int64_t placeX, placeY;
+    // For the vector rows only: 1 / scale, and how each quotient is formed.
+    double inverseX, inverseY;
+    PlacedQuotient quotientX, quotientY;
 };
+
+inline PlacedQuotient PlacedQuotientOf(double scale) {
+    if (scale == 1.0) return PlacedQuotient::kNone;
+    int exponent;
+    const double m = frexp(scale, &exponent);
+    return m == 0.5 || m == -0.5 ? PlacedQuotient::kProduct : PlacedQuotient::kDivided;
+}
 
 // What a row's pixels share: dY times the sine and the cosine.
 struct PlacedRow {

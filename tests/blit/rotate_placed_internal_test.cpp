@@ -56,7 +56,8 @@ void FlipStorage(Raw& r) {
     std::vector<uint8_t> rows = RowsOf(s->firstRow, s->rowStep, bytes, s->height);
     s->firstRow += static_cast<intptr_t>(s->height - 1) * s->rowStep;
     s->rowStep = -s->rowStep;
-    for (int y = 0; y < s->height; ++y) memcpy(s->firstRow + y * s->rowStep, &rows[static_cast<size_t>(y) * bytes], bytes);
+    for (int y = 0; y < s->height; ++y)
+        memcpy(s->firstRow + y * s->rowStep, &rows[static_cast<size_t>(y) * bytes], bytes);
 }
 
 struct Case {
@@ -82,7 +83,8 @@ public:
         p.scaleX = Scale();
         p.scaleY = Chance(3) ? p.scaleX : Scale();
         const int hots[] = {0, 0, c.sw / 2, c.sw - 1, c.sw, -1, -40, c.sw + 25, INT_MIN, INT_MAX, INT_MIN + 1, 1 << 30};
-        const int hotsY[] = {0, 0, c.sh / 2, c.sh - 1, c.sh, -1, -40, c.sh + 25, INT_MIN, INT_MAX, INT_MIN + 1, 1 << 30};
+        const int hotsY[] = {0,   0,         c.sh / 2, c.sh - 1, c.sh,        -1,
+                             -40, c.sh + 25, INT_MIN,  INT_MAX,  INT_MIN + 1, 1 << 30};
         p.hotX = Chance(2) ? Range(0, c.sw - 1) : Pick(hots);
         p.hotY = Chance(2) ? Range(0, c.sh - 1) : Pick(hotsY);
         if (Chance(2)) {
@@ -109,17 +111,40 @@ public:
 
 private:
     float Angle() {
-        const float exact[] = {0,     90,     180,     270,          360,         -90,          -270,
-                               450,   720,    -720,    89.9999f,     90.0001f,    179.9999f,    270.0001f,
-                               359.9f, 0.0001f, -0.0001f, 45,        30,          -30,          1e6f,
-                               -12345.6f, nextafterf(90, 0), nextafterf(90, 180), nextafterf(-180, 0), 89.99f};
+        const float exact[] = {0,
+                               90,
+                               180,
+                               270,
+                               360,
+                               -90,
+                               -270,
+                               450,
+                               720,
+                               -720,
+                               89.9999f,
+                               90.0001f,
+                               179.9999f,
+                               270.0001f,
+                               359.9f,
+                               0.0001f,
+                               -0.0001f,
+                               45,
+                               30,
+                               -30,
+                               1e6f,
+                               -12345.6f,
+                               nextafterf(90, 0),
+                               nextafterf(90, 180),
+                               nextafterf(-180, 0),
+                               89.99f};
         if (Chance(2)) return Pick(exact);
         if (Chance(3)) return static_cast<float>(90 * Range(-8, 8)) + Uniform(-1e-3f, 1e-3f);
         return Uniform(-1000, 1000);
     }
     float Scale() {
-        const float exact[] = {1, 1, -1, 1.25f, 0.5f, 2, 1e-3f, 1e-6f, 1e-30f, 3, 1e3f, 1e6f, 1e30f, -0.75f, -2.5f,
-                               1.0000001f, 0.9999999f, 1e-45f};
+        // Powers of two among them: their quotients are taken as products.
+        const float exact[] = {1,     1,      -1, 1.25f, 0.5f, 2,     -0.25f, 4,     0x1p-20f,   0x1p20f,    1e-3f,
+                               1e-6f, 1e-30f, 3,  1e3f,  1e6f, 1e30f, -0.75f, -2.5f, 1.0000001f, 0.9999999f, 1e-45f};
         if (Chance(2)) return Pick(exact);
         const float s = Uniform(0.05f, 4);
         return Chance(4) ? -s : s;
@@ -228,9 +253,10 @@ TEST_F(RotatePlaced, SpriteSizedImagesAtEveryDegree) {
     for (klevels::KernelLevel level : klevels::Levels()) {
         orv::kernels::LimitKernelLevel(level);
         SCOPED_TRACE(klevels::kLevelNames[level]);
-        for (float scale : {1.0f, 1.25f, 0.6f, -1.5f})
+        for (float scale : {1.0f, 1.25f, 0.6f, -1.5f, 2.0f, -0.5f})
             for (int degrees = -360; degrees <= 360; degrees += 7) {
-                Case c = {32, 32, 32, 0, 0, {16, 16, scale, scale, static_cast<float>(degrees), 0, 0}, true, true, false};
+                Case c = {32,   32,   32,   0, 0, {16, 16, scale, scale, static_cast<float>(degrees), 0, 0},
+                          true, true, false};
                 const float size = fabsf(scale);  // a negative scale mirrors the image about its hot spot
                 RECT box = {0, 0, orv::ScaledSize(32, size), orv::ScaledSize(32, size)};
                 POINT hot = {orv::ScaledSize(16, size), orv::ScaledSize(16, size)};
