@@ -47,8 +47,8 @@ void CopyRows(const PixelInfo& s, const PixelInfo& d, const PlacedTurn& p, const
                                     .placeY = p.placeY,
                                     .inverseX = 1.0 / p.scaleX,
                                     .inverseY = 1.0 / p.scaleY,
-                                    .quotientX = kernels::PlacedQuotientOf(p.scaleX),
-                                    .quotientY = kernels::PlacedQuotientOf(p.scaleY)};
+                                    .quotientX = kernels::PlacedQuotientOf(t.cos, p.scaleX),
+                                    .quotientY = kernels::PlacedQuotientOf(t.sin, p.scaleY)};
     const kernels::PlacedRowFn row = kernels::ActiveKernels().placed.row[bytes - 1];
     const PlacedColumns columns(job, d.width, d.height);
     for (int j = 0; j < d.height; ++j) {

@@ -13,10 +13,11 @@
 
 namespace orv::kernels {
 
-// How the vector rows form a coordinate's quotient q = n / scale: a scale of 1 divides nothing;
-// the reciprocal of a power of two is exact, and so is every product by it, so n times it is q;
-// any other scale divides.
-enum class PlacedQuotient { kNone, kProduct, kDivided };
+// How the vector rows form a coordinate's truncated quotient q = n / scale. The reciprocal of a
+// power of two (1 among them) is exact, and so is every product by it, so n times it is q; any
+// other scale divides. A coordinate whose coefficient of dX is 0 (at quarter turns, and v of an
+// unturned image) has one value along a row: the first column's.
+enum class PlacedQuotient { kProduct, kDivided, kRowConstant };
 
 // Destination pixel (i, j) shows source pixel (hx + tu, hy + tv), where
 //   tu = trunc((dX * cos - dY * sin) / scaleX),  tv = trunc((dX * sin + dY * cos) / scaleY),
@@ -38,8 +39,9 @@ struct PlacedJob {
     PlacedQuotient quotientX, quotientY;
 };
 
-inline PlacedQuotient PlacedQuotientOf(double scale) {
-    if (scale == 1.0) return PlacedQuotient::kNone;
+// The form of a coordinate whose numerator has `coefficient` times dX.
+inline PlacedQuotient PlacedQuotientOf(double coefficient, double scale) {
+    if (coefficient == 0) return PlacedQuotient::kRowConstant;
     int exponent;
     const double m = frexp(scale, &exponent);
     return m == 0.5 || m == -0.5 ? PlacedQuotient::kProduct : PlacedQuotient::kDivided;
@@ -48,11 +50,10 @@ inline PlacedQuotient PlacedQuotientOf(double scale) {
 // What a row's pixels share: dY times the sine and the cosine.
 struct PlacedRow {
     double dYsin, dYcos;
-    int64_t j;
 };
 inline PlacedRow PlacedRowOf(const PlacedJob& job, int j) {
     const double dY = static_cast<double>(int64_t{j} - job.placeY);
-    return {dY * job.sin, dY * job.cos, j};
+    return {dY * job.sin, dY * job.cos};
 }
 
 // trunc(q) as the conversion instruction gives it: INT32_MIN for what does not fit (and NaN).
@@ -66,6 +67,16 @@ inline int32_t WrappedSum(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
+// The truncated coordinates of column i of a row.
+inline void PlacedTruncated(const PlacedJob& job, const PlacedRow& row, int i, int32_t* tu, int32_t* tv) {
+    const double dX = static_cast<double>(int64_t{i} - job.placeX);
+    double a = dX * job.cos - row.dYsin, b = dX * job.sin + row.dYcos;
+    if (job.scaleX != 1.0) a = a / job.scaleX;
+    if (job.scaleY != 1.0) b = b / job.scaleY;
+    *tu = TruncatedOrMin(a);
+    *tv = TruncatedOrMin(b);
+}
+
 // Columns [first, end) of row j, scalar.
 template <int kBytes>
 void CopyPlacedRow(const PlacedJob& job, int j, int first, int end) {
@@ -73,11 +84,8 @@ void CopyPlacedRow(const PlacedJob& job, int j, int first, int end) {
     const PlacedRow row = PlacedRowOf(job, j);
     uint8_t* out = WritableRow(*job.destination, j) + static_cast<intptr_t>(first) * kBytes;
     for (int i = first; i < end; ++i, out += kBytes) {
-        const double dX = static_cast<double>(int64_t{i} - job.placeX);
-        double a = dX * job.cos - row.dYsin, b = dX * job.sin + row.dYcos;
-        if (job.scaleX != 1.0) a = a / job.scaleX;
-        if (job.scaleY != 1.0) b = b / job.scaleY;
-        const int32_t tu = TruncatedOrMin(a), tv = TruncatedOrMin(b);
+        int32_t tu, tv;
+        PlacedTruncated(job, row, i, &tu, &tv);
         if (tu < job.lowU || tu > job.highU || tv < job.lowV || tv > job.highV) continue;
         const int u = WrappedSum(job.hotX, tu), v = WrappedSum(job.hotY, tv);
         StoreBytes<kBytes>(out, LoadBytes<kBytes>(RowOf(s, v) + static_cast<intptr_t>(u) * kBytes));

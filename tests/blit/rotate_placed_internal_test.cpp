@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <random>
@@ -165,11 +166,12 @@ private:
 
 std::string Describe(const Case& c) {
     const orv::PlacedTurn& p = c.turn;
-    return testing::PrintToString(c.depth) + " bits, " + std::to_string(c.sw) + "x" + std::to_string(c.sh) + " into " +
-           std::to_string(c.dw) + "x" + std::to_string(c.dh) + ", angle " + testing::PrintToString(p.angle) +
-           ", scale " + testing::PrintToString(p.scaleX) + "," + testing::PrintToString(p.scaleY) + ", hot " +
-           std::to_string(p.hotX) + "," + std::to_string(p.hotY) + ", placed " + std::to_string(p.placeX) + "," +
-           std::to_string(p.placeY) + (c.alpha ? ", alpha" : "") + (c.bottomUp ? ", bottom-up" : "");
+    char text[256];
+    snprintf(text, sizeof text, "%d bits, %dx%d into %dx%d, angle %.9g, scale %.9g,%.9g, hot %d,%d, placed %d,%d%s%s",
+             c.depth, c.sw, c.sh, c.dw, c.dh, static_cast<double>(p.angle), static_cast<double>(p.scaleX),
+             static_cast<double>(p.scaleY), p.hotX, p.hotY, p.placeX, p.placeY, c.alpha ? ", alpha" : "",
+             c.bottomUp ? ", bottom-up" : "");
+    return text;
 }
 
 // Runs one case at one level and compares every byte of the colour rows and of the alpha plane.
