@@ -226,27 +226,29 @@ void Check(const Case& c, std::mt19937& rng, int* shownTotal) {
 }
 
 class RotatePlaced : public klevels::LevelTest {};
+// One depth a test, so that the depths run side by side.
+class RotatePlacedAtDepth : public klevels::LevelTest, public testing::WithParamInterface<int> {};
 
-TEST_F(RotatePlaced, EveryPixelIsTheMasksMappingAtEveryLevelAndDepth) {
+TEST_P(RotatePlacedAtDepth, EveryPixelIsTheMasksMappingAtEveryLevel) {
+    const int depth = GetParam();
     for (klevels::KernelLevel level : klevels::Levels()) {
         orv::kernels::LimitKernelLevel(level);
         SCOPED_TRACE(klevels::kLevelNames[level]);
-        for (int depth : rotate_test::kDepths) {
-            // The same cases at every level.
-            Cases cases(1000u + static_cast<uint32_t>(depth));
-            std::mt19937 rng(7u * static_cast<uint32_t>(depth));
-            int shown = 0;
-            for (int n = 0; n < 400; ++n) {
-                const Case c = cases.Next(depth);
-                SCOPED_TRACE(Describe(c));
-                Check(c, rng, &shown);
-                if (HasFatalFailure()) return;
-            }
-            // The cases must draw plenty, or they test nothing.
-            EXPECT_GT(shown, 100000) << depth << " bits";
+        // The same cases at every level.
+        Cases cases(1000u + static_cast<uint32_t>(depth));
+        std::mt19937 rng(7u * static_cast<uint32_t>(depth));
+        int shown = 0;
+        for (int n = 0; n < 400; ++n) {
+            const Case c = cases.Next(depth);
+            SCOPED_TRACE(Describe(c));
+            Check(c, rng, &shown);
+            if (HasFatalFailure()) return;
         }
+        // The cases must draw plenty, or they test nothing.
+        EXPECT_GT(shown, 200000);
     }
 }
+INSTANTIATE_TEST_SUITE_P(Depths, RotatePlacedAtDepth, testing::ValuesIn(rotate_test::kDepths));
 
 // A sprite-sized image at every whole degree and a few scales: the common case, where most of
 // every row shows the image, compared whole at every level.
