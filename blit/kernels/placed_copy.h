@@ -1,8 +1,9 @@
 // The pixel loop of the placed turn (blit/rotate_placed.cpp): along one destination row, each
 // pixel takes the source pixel that the collision masks' mapping gives it, or keeps its value
 // where that mapping shows nothing. The scalar row here is the reference; the vector rows
-// compute the same double products, sums and quotients lane by lane (never fused, never
-// reciprocals), so their truncated coordinates, and the bytes written, are the reference's.
+// compute the same double products, sums and quotients lane by lane (never fused; a reciprocal
+// only where its products are exact), so their truncated coordinates, and the bytes written, are
+// the reference's.
 #pragma once
 
 #include <math.h>
