@@ -51,9 +51,16 @@ void CopyRows(const PixelInfo& s, const PixelInfo& d, const PlacedTurn& p, const
                                     .quotientY = kernels::PlacedQuotientOf(t.sin, p.scaleY)};
     const kernels::PlacedRowFn row = kernels::ActiveKernels().placed.row[bytes - 1];
     const PlacedColumns columns(job, d.width, d.height);
-    for (int j = 0; j < d.height; ++j) {
-        int first, end;
-        if (columns.Of(j, &first, &end)) row(job, j, first, end);
+    // The columns of a block of rows first: the rows do not depend on each other, so their
+    // arithmetic overlaps, as it cannot between the copies.
+    constexpr int kBlock = 64;
+    int firsts[kBlock], ends[kBlock];
+    for (int j0 = 0; j0 < d.height; j0 += kBlock) {
+        const int count = d.height - j0 < kBlock ? d.height - j0 : kBlock;
+        for (int k = 0; k < count; ++k)
+            if (!columns.Of(j0 + k, &firsts[k], &ends[k])) firsts[k] = ends[k] = 0;
+        for (int k = 0; k < count; ++k)
+            if (firsts[k] < ends[k]) row(job, j0 + k, firsts[k], ends[k]);
     }
 }
 
