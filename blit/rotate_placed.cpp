@@ -27,6 +27,23 @@ bool OffsetBounds(int origin, int size, int32_t* low, int32_t* high) {
     return true;
 }
 
+// The bytes a surface's rows span.
+struct ByteSpan {
+    uintptr_t begin, end;
+};
+ByteSpan SpanOf(const PixelInfo& info, int bytes) {
+    const uintptr_t first = reinterpret_cast<uintptr_t>(info.firstRow);
+    const uintptr_t last = first + static_cast<uintptr_t>(static_cast<intptr_t>(info.height - 1) * info.rowStep);
+    const uintptr_t low = first < last ? first : last, high = first < last ? last : first;
+    return {low, high + static_cast<uintptr_t>(info.width) * bytes};
+}
+
+// Whether the destination's rows share bytes with the source's (a turn in place).
+bool SharePixels(const PixelInfo& s, const PixelInfo& d, int bytes) {
+    const ByteSpan a = SpanOf(s, bytes), b = SpanOf(d, bytes);
+    return a.begin < b.end && b.begin < a.end;
+}
+
 // Every row of the destination through the columns that can show the source.
 void CopyRows(const PixelInfo& s, const PixelInfo& d, const PlacedTurn& p, const Turn& t, int bytes) {
     int32_t lowU, highU, lowV, highV;
@@ -49,7 +66,11 @@ void CopyRows(const PixelInfo& s, const PixelInfo& d, const PlacedTurn& p, const
                                     .inverseY = 1.0 / p.scaleY,
                                     .quotientX = kernels::PlacedQuotientOf(t.cos, p.scaleX),
                                     .quotientY = kernels::PlacedQuotientOf(t.sin, p.scaleY)};
-    const kernels::PlacedRowFn row = kernels::ActiveKernels().placed.row[bytes - 1];
+    // In place, every pixel must read the source before the pixels after it are written, as the
+    // scalar row does; the vector rows read a whole group first.
+    const kernels::LevelKernels& level =
+        SharePixels(s, d, bytes) ? kernels::KernelsAt(kernels::KERNEL_SCALAR) : kernels::ActiveKernels();
+    const kernels::PlacedRowFn row = level.placed.row[bytes - 1];
     const PlacedColumns columns(job, d.width, d.height);
     // The columns of a block of rows first: the rows do not depend on each other, so their
     // arithmetic overlaps, as it cannot between the copies.

@@ -276,4 +276,43 @@ TEST_F(RotatePlaced, SpriteSizedImagesAtEveryDegree) {
     }
 }
 
+// A turn of a surface into itself: each pixel reads the source as the pixels before it left it,
+// as the per-pixel mapping did, at every level.
+TEST_F(RotatePlaced, InPlaceEachPixelReadsWhatThePixelsBeforeItLeft) {
+    struct Turn {
+        float angle, scale;
+    } turns[] = {{0, 1}, {33, 1}, {33, 1.25f}, {90, 1}, {180, 0.5f}, {-45, -1}, {359.9f, 2}};
+    std::mt19937 rng(17);
+    for (klevels::KernelLevel level : klevels::Levels()) {
+        orv::kernels::LimitKernelLevel(level);
+        SCOPED_TRACE(klevels::kLevelNames[level]);
+        for (int depth : rotate_test::kDepths)
+            for (Turn turn : turns) {
+                const int w = 37, h = 23, bytes = BytesOf(depth);
+                const orv::PlacedTurn p = {w / 2, h / 2, turn.scale, turn.scale, turn.angle, w / 2 + 3, h / 2 - 2};
+                Raw r(depth, w, h);
+                r.Randomise(rng);
+                r.RandomAlpha(rng);
+                SCOPED_TRACE(testing::Message() << depth << " bits, angle " << turn.angle << ", scale " << turn.scale);
+                // The mapping applied pixel by pixel to the rows themselves.
+                std::vector<uint8_t> want = RowsOf(r->firstRow, r->rowStep, w * bytes, h);
+                std::vector<uint8_t> wantAlpha = RowsOf(r->alphaFirstRow, r->alphaRowStep, w, h);
+                const orv::Turn t = orv::TurnOf(p.angle);
+                for (int j = 0; j < h; ++j)
+                    for (int i = 0; i < w; ++i) {
+                        int u, v;
+                        if (!orv::SeenPixel(i - p.placeX, j - p.placeY, t, p.scaleX, p.scaleY, p.hotX, p.hotY, w, h, &u,
+                                            &v))
+                            continue;
+                        memmove(&want[(static_cast<size_t>(j) * w + i) * bytes],
+                                &want[(static_cast<size_t>(v) * w + u) * bytes], bytes);
+                        wantAlpha[static_cast<size_t>(j) * w + i] = wantAlpha[static_cast<size_t>(v) * w + u];
+                    }
+                ASSERT_TRUE(orv::RotatePlaced(r.s.implementation, r.s.implementation, p));
+                ASSERT_EQ(RowsOf(r->firstRow, r->rowStep, w * bytes, h), want);
+                ASSERT_EQ(RowsOf(r->alphaFirstRow, r->alphaRowStep, w, h), wantAlpha);
+            }
+    }
+}
+
 }  // namespace
