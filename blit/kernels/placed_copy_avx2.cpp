@@ -51,9 +51,12 @@ struct Lanes {
             if ((s.rowStep & 3) == 0) {
                 const I at = _mm256_add_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(s.rowStep / 4)), u);
                 __m256i* to = reinterpret_cast<__m256i*>(out);
-                const I kept = _mm256_loadu_si256(to);
-                _mm256_storeu_si256(
-                    to, _mm256_mask_i32gather_epi32(kept, reinterpret_cast<const int*>(s.firstRow), at, inside, 4));
+                const int* base = reinterpret_cast<const int*>(s.firstRow);
+                // Inside the image every column shows it; at its edges the others keep their values.
+                if (bits == 0xFF)
+                    _mm256_storeu_si256(to, _mm256_i32gather_epi32(base, at, 4));
+                else
+                    _mm256_storeu_si256(to, _mm256_mask_i32gather_epi32(_mm256_loadu_si256(to), base, at, inside, 4));
                 return;
             }
         }
