@@ -7,6 +7,7 @@
 #include "blit/kernels/format_convert.h"
 #include "blit/kernels/ink_effects.h"
 #include "blit/kernels/opaque_copy.h"
+#include "blit/kernels/placed_copy.h"
 #include "blit/kernels/processor_level.h"
 #include "blit/kernels/rotate_kernels.h"
 #include "blit/kernels/stretch_filter_x86.h"
@@ -28,6 +29,7 @@ struct LevelKernels {
     const VectorFilters* resampleFilters;                          // kNoVectorFilters: the reference passes
     const FixedRowFilters* resampleFixedRows;                      // the 16-bit horizontal rows
     RotateKernels rotate;
+    PlacedCopyKernels placed;  // the turn by the collision masks' mapping
 };
 
 template <class F>
@@ -51,6 +53,7 @@ constexpr LevelKernels MakeScalarKernels() {
     k.resampleFilters = &kNoVectorFilters;
     k.resampleFixedRows = &kNoFixedRowFilters;
     k.rotate = MakeScalarRotateKernels();
+    k.placed = MakeScalarPlacedCopies();
     return k;
 }
 
@@ -71,6 +74,7 @@ constexpr void PutSse2Families(LevelKernels& k) {
     r.quarter[ORV_FORMAT_15] = r.quarter[ORV_FORMAT_16] = sse2::TurnQuarterTiled<2>;
     r.quarter[ORV_FORMAT_24] = sse2::TurnQuarterTiled<3>;
     r.quarter[ORV_FORMAT_32] = sse2::TurnQuarter32;
+    k.placed = {{sse2::CopyPlacedLanes<1>, sse2::CopyPlacedLanes<2>, sse2::CopyPlacedLanes<3>, sse2::CopyPlacedLanes<4>}};
 }
 
 // The resampling filters stay SSE2's: byte shuffles add nothing they use.
@@ -91,6 +95,7 @@ constexpr void PutAvx2Families(LevelKernels& k) {
     r.nearest[ORV_FORMAT_24] = avx2::RotateNearestLanes<3>;
     r.nearest[ORV_FORMAT_32] = avx2::RotateNearest32;
     r.smooth[ORV_FORMAT_32] = avx2::RotateSmooth32;
+    k.placed = {{avx2::CopyPlacedLanes<1>, avx2::CopyPlacedLanes<2>, avx2::CopyPlacedLanes<3>, avx2::CopyPlacedLanes<4>}};
 }
 
 extern const LevelKernels kScalarKernels;

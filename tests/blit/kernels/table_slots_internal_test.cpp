@@ -38,11 +38,13 @@ static_assert(sizeof(LevelKernels) == sizeof(void*) * 2 + sizeof(TransparentRowK
                                           sizeof(CompressedRowFn) * ORV_FORMAT_COUNT +
                                           sizeof(InkEffectTable) * ORV_FORMAT_COUNT +
                                           sizeof(ConvertRowFn) * ORV_FORMAT_COUNT * ORV_FORMAT_COUNT +
-                                          sizeof(StretchRowTables) + 2 * sizeof(void*) + sizeof(RotateKernels));
+                                          sizeof(StretchRowTables) + 2 * sizeof(void*) + sizeof(RotateKernels) +
+                                          sizeof(PlacedCopyKernels));
 static_assert(sizeof(StretchRowTables) == sizeof(void*) * (3 * ORV_FORMAT_COUNT + 2) + sizeof(void*));
 static_assert(sizeof(RotateKernels) == sizeof(void*) * (3 * ORV_FORMAT_COUNT + 1));
 static_assert(sizeof(VectorFilters) == 4 * sizeof(void*));
 static_assert(sizeof(FixedRowFilters) == sizeof(int) + 2 * sizeof(void*));
+static_assert(sizeof(PlacedCopyKernels) == 4 * sizeof(void*));
 
 void WalkSurfaceRoutines(SlotWalk& walk, const SurfaceRoutines* r, const std::string& where) {
     if (!r) return walk.Check(r, where);
@@ -98,6 +100,8 @@ void WalkLevel(SlotWalk& walk, const LevelKernels& k, const std::string& level) 
         walk.Check(k.resampleFixedRows->rowToPixels, "stretch fixed rows " + level + " rowToPixels");
     }
     WalkRotate(walk, k.rotate, level);
+    for (int b = 0; b < 4; ++b)
+        walk.Check(k.placed.row[b], "placed turn " + level + " " + std::to_string(b + 1) + " bytes");
 }
 
 void WalkStretchRows(SlotWalk& walk, const StretchRowTables& t, const std::string& variant) {
