@@ -72,4 +72,5 @@ list(APPEND CMAKE_PREFIX_PATH "${ORVANE_INSTALL_PREFIX}")
 file(WRITE ${CMAKE_BINARY_DIR}/package/win32.cmake "${toolchain}")
 
 install(FILES ${CMAKE_BINARY_DIR}/package/OrvaneConfig.cmake ${CMAKE_BINARY_DIR}/package/OrvaneConfigVersion.cmake
-  ${CMAKE_BINARY_DIR}/package/win32.cmake DESTINATION lib/cmake/Orvane)
+  ${CMAKE_BINARY_DIR}/package/win32.cmake ${CMAKE_SOURCE_DIR}/cmake/OrvaneCopyRuntime.cmake
+  DESTINATION lib/cmake/Orvane)
