@@ -2,6 +2,7 @@
 #include "banks/image_view.h"
 #include "orvane/banks.h"
 #include "orvane/sprites.h"
+#include "sprites/sprite_index.h"
 #include "sprites/sprite_redraw.h"
 #include "surface/surface_classes.h"
 
@@ -32,6 +33,8 @@ extern "C" void ORVANE_CDECL PasteImageEx(WindowContext* window, uint32_t image,
     AppContext stored = orv::AppOfImage(window->app, item);
     cImageSurface surface(&stored, item);
     if (!surface.firstRow) return;
+    // Under a sprite, this is what a whole repaint would wipe and a repaint in part keep.
+    WorkSurfaceTouched(PoolOf(window));
     surface.Blit(work, static_cast<int>(left), static_cast<int>(top), 0, 0, surface.width, surface.height, blit.mode,
                  blit.effect, blit.param, blit.flags);
     if (ink & SPRITE_INK_ANTIALIAS)

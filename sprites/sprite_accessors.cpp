@@ -32,6 +32,7 @@ extern "C" uint32_t ORVANE_CDECL SetSpriteFlags(WindowContext*, Sprite* s, uint3
     const uint32_t old = s->flags;
     s->flags = flags;
     if (flags & SPRITE_SCRATCH) orv::sprites::ScratchMayBeSet();
+    orv::sprites::FlagWordWritten();
     return old;
 }
 

@@ -3,6 +3,7 @@
 #include "orvane/surface.h"
 #include "sprites/sprite_geometry.h"
 #include "sprites/sprite_list.h"
+#include "sprites/sprite_index.h"
 #include "sprites/sprite_overlaps.h"
 
 using namespace orv::sprites;
@@ -162,6 +163,8 @@ extern "C" Sprite* ORVANE_CDECL SetSpriteState(WindowContext* window, Sprite* ta
     if (!head) return nullptr;
     if (target && operation == SPRITE_STATE_AREA) {
         const RECT area = Ordered(*reinterpret_cast<const RECT*>(target));
+        // What changed there is repainted there, also by the sprites marked through these.
+        if (SpriteIndex* index = IndexOf(head)) index->areasMarked.push_back(area);
         for (Sprite* s = head->first; s; s = s->next) {
             if (!NeedsMark(s) || !(RectsOverlap(area, s->displayed.rect) || RectsOverlap(area, s->newState.rect))) {
                 continue;

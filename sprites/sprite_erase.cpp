@@ -1,5 +1,6 @@
 // The erase pass: what changed comes off the work surface, and pending hides and deletions end.
 #include "orvane/sprites.h"
+#include "sprites/sprite_frame.h"
 #include "sprites/sprite_overlaps.h"
 #include "sprites/sprite_redraw.h"
 
@@ -61,10 +62,47 @@ extern "C" void ORVANE_CDECL EraseSprites(WindowContext* window) {
     const bool software = !DriverMode(work);
     cSurfaceImplementation* background = software ? BackgroundStore(window, work, false) : nullptr;
     if (software) MarkNeighboursOfRepainted(head, work);
+    SpriteIndex* index = software ? IndexOf(head) : nullptr;
+    const RECT clip = ClipOf(work);
+    bool inPart = false;
+    PictureCheck picture;
+    if (index) {
+        // A second erase pass before the draw pass adds to the first.
+        if (!index->erased) {
+            index->damage.Reset(work->width, work->height);
+            if (++index->frame == 0) index->frame = 1;
+        }
+        inPart = FrameRepaintsInPart(index, head, work, background, clip);
+        for (const RECT& r : index->areasMarked) index->damage.Mark(r);
+        index->areasMarked.clear();
+    }
     for (Sprite* s = head->first; s;) {
         Sprite* next = s->next;
-        if (software && Touched(s) && HasSavedArea(s)) Restore(window, s, work, background);
+        if (software) {
+            if (inPart && Touched(s) && RepaintableInPart(window, s, clip, picture)) {
+                index->Defer(s, true);  // the draw pass erases what it repaints
+            } else {
+                const bool erasable = Touched(s) && HasSavedArea(s);
+                if (index && index->Deferred(s)) {
+                    // Left by an earlier erase pass of this frame: erased whole after all.
+                    if (!erasable) EraseDeferred(window, s);
+                    index->damage.Mark(s->savedArea);
+                    index->Defer(s, false);
+                }
+                if (erasable) {
+                    if (index) {
+                        index->damage.Mark(s->savedArea);
+                        index->damage.Mark(s->displayed.rect);
+                    }
+                    Restore(window, s, work, background);
+                }
+            }
+        }
         FinishPending(window, s);
         s = next;
+    }
+    if (index) {
+        index->erased = true;
+        index->clipping = index->clipping || inPart;
     }
 }

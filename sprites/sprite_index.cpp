@@ -1,4 +1,4 @@
-// The spatial index of a pool's sprites: a hashed grid of 64-pixel cells, each sprite filed once,
+// The spatial index of a pool's sprites: a hashed grid of 32-pixel cells, each sprite filed once,
 // under the cell of its top-left corner. A sprite at most two cells wide and high then lies within
 // reach of a query that looks as far up and to the left as the largest one filed; larger ones are
 // kept apart and always looked at.
@@ -75,6 +75,14 @@ void ListReordered(SpritePoolHead* head) {
 
 namespace {
 std::atomic<uint32_t> scratchGeneration{1};
+std::atomic<uint32_t> flagWordGeneration{1};
+}  // namespace
+
+void FlagWordWritten() { flagWordGeneration.fetch_add(1, std::memory_order_relaxed); }
+uint32_t FlagWordGeneration() { return flagWordGeneration.load(std::memory_order_relaxed); }
+
+void WorkSurfaceTouched(SpritePoolHead* head) {
+    if (SpriteIndex* index = IndexOf(head)) index->clean = false;
 }
 
 void ScratchMayBeSet() { scratchGeneration.fetch_add(1, std::memory_order_relaxed); }
@@ -132,7 +140,20 @@ void SpriteIndex::File(Sprite* s) {
 
 void SpriteIndex::Remove(Sprite* s) {
     const int slot = SlotOf(s);
-    if (size_t(slot) < entries_.size()) Unlink(slot);
+    if (size_t(slot) >= entries_.size()) return;
+    Unlink(slot);
+    entries_[size_t(slot)].deferredFrame = 0;
+}
+
+void SpriteIndex::Defer(const Sprite* s, bool deferred) {
+    const int slot = SlotOf(s);
+    if (size_t(slot) >= entries_.size()) entries_.resize(size_t(slot) + 1);
+    entries_[size_t(slot)].deferredFrame = deferred ? frame : 0;
+}
+
+bool SpriteIndex::Deferred(const Sprite* s) const {
+    const int slot = SlotOf(s);
+    return erased && size_t(slot) < entries_.size() && entries_[size_t(slot)].deferredFrame == frame;
 }
 
 bool SpriteIndex::Near(const RECT& area, std::vector<Sprite*>& out) {
