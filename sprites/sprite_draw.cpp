@@ -153,8 +153,10 @@ void SettleDeferred(WindowContext* window, SpritePoolHead* head, cSurfaceImpleme
 void NoteFrame(WindowContext* window, SpritePoolHead* head, cSurfaceImplementation* work, SpriteIndex* index,
                bool erased, const PaintOutcome& outcome, const RECT& clip) {
     const void* background = BackgroundStore(window, work, false);
-    const bool same = work == index->lastWork && background == index->lastBackground &&
-                      SameRect(clip, index->lastClip) && FlagWordGeneration() == index->lastFlagWords;
+    // A flag word written by a caller sends one frame down the whole path; it leaves the work
+    // surface as known as before (the sprite's own area is a drawn area).
+    const bool same =
+        work == index->lastWork && background == index->lastBackground && SameRect(clip, index->lastClip);
     if (!erased || !background || UnusualFrame(head)) {
         index->clean = false;
     } else if (outcome.allWhole) {
@@ -198,6 +200,7 @@ extern "C" void ORVANE_CDECL DrawSprites(WindowContext* window) {
         if (index && index->Deferred(s)) continue;
         SaveUnder(window, s, work, clip);
     }
+    if (index) ForgetRepaintedAreas(head, index);
     PaintOutcome outcome;
     PaintSoftware(window, head, work, index, outcome);
     if (index) NoteFrame(window, head, work, index, erased, outcome, clip);

@@ -75,6 +75,7 @@ extern "C" void ORVANE_CDECL EraseSprites(WindowContext* window) {
         inPart = FrameRepaintsInPart(index, head, work, background, clip);
         for (const RECT& r : index->areasMarked) index->damage.Mark(r);
         index->areasMarked.clear();
+        for (const RECT& r : index->drawnAreas) index->damage.Mark(r);
     }
     for (Sprite* s = head->first; s;) {
         Sprite* next = s->next;

@@ -44,6 +44,10 @@ bool UnusualFrame(SpritePoolHead* head);
 // erased whole now, as the erase pass would have done.
 void EraseDeferred(WindowContext* window, Sprite* s);
 
+// Before the paint step: forgets the drawn areas (SpriteIndex::drawnAreas) over which every sprite
+// is repainted this frame.
+void ForgetRepaintedAreas(SpritePoolHead* head, SpriteIndex* index);
+
 inline bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }

@@ -37,8 +37,8 @@ bool ScratchNeedsClearing(SpriteIndex* index);
 // A caller wrote a whole flag word: the next frame repaints as the flags say, nothing clipped.
 void FlagWordWritten();
 uint32_t FlagWordGeneration();
-// Something other than the redraw passes drew on the work surface, or took a drawn sprite off
-// the list without erasing it: see SpriteIndex::clean.
+// The pool's sprites may show anything anywhere (a pool replaced under drawn sprites): see
+// SpriteIndex::clean.
 void WorkSurfaceTouched(SpritePoolHead* head);
 
 class SpriteIndex {
@@ -63,12 +63,17 @@ public:
     bool Deferred(const Sprite* s) const;
     DamageMap damage;
     std::vector<RECT> areasMarked;  // by SetSpriteState's area operation, since the last erase pass
+    // Areas drawn on by something other than the passes, where a retained sprite left on the work
+    // surface may now show what a whole repaint would wipe. Each frame repaints its neighbours
+    // there as a whole repaint would; an area is forgotten once no sprite over it was left alone.
+    std::vector<RECT> drawnAreas;
+    void NoteDrawn(const RECT& area);
     uint32_t frame = 0;
     bool erased = false;    // an erase pass ran and its draw pass has not
     bool clipping = false;  // that erase pass left retained neighbours to be repainted in part
-    // The work surface shows only what the passes painted, over what the saved backgrounds hold:
-    // repainting a neighbour outside the changed tiles would paint it over itself. Lost when
-    // anything else draws or a frame takes an unusual path; regained when all is repainted.
+    // Outside the drawn areas, the work surface shows only what the passes painted, over what the
+    // saved backgrounds hold: repainting a neighbour outside the changed tiles would paint it over
+    // itself. Lost when a frame takes an unusual path; regained when all is repainted.
     bool clean = true;
     const void* lastWork = nullptr;
     const void* lastBackground = nullptr;

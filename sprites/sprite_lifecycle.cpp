@@ -8,6 +8,7 @@
 #include "sprites/sprite_geometry.h"
 #include "sprites/sprite_index.h"
 #include "sprites/sprite_list.h"
+#include "sprites/work_drawing.h"
 #include "sprites/sprite_overlaps.h"
 
 using namespace orv::sprites;
@@ -111,7 +112,7 @@ extern "C" void ORVANE_CDECL DestroySprite(WindowContext* window, Sprite* s) {
             EraseDeferred(window, s);
             index->damage.Mark(s->savedArea);
         } else if (Shown(s)) {
-            index->clean = false;  // its picture stays where the passes no longer know of it
+            LeftOnWork(window, s->savedArea);  // its picture stays where the passes no longer know of it
         }
     }
     orv::sprites::DestroyErasedSprite(window, s);

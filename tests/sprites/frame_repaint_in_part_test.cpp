@@ -5,6 +5,7 @@
 // are crowded, so most changes reach many retained neighbours, and they mix in what makes frames
 // take the whole path: frozen sprites, filled erasing, an owner-drawn sprite, pasted images, areas
 // marked for repainting, sprites destroyed without erasing and changes between the passes.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -67,6 +68,8 @@ protected:
         auto any = [&]() -> Sprite* { return live[static_cast<size_t>(pick(static_cast<int>(live.size())))]; };
         Sprite* undo = nullptr;
         int undoAt = 0;
+        SavedArea kept = {};
+        std::vector<Sprite*> hiddenByFlags;
         for (int frame = 0; frame < kFrames; ++frame) {
             // Mostly small moves of a few sprites; now and then something unusual.
             const int moves = 1 + pick(4);
@@ -131,6 +134,7 @@ protected:
                         DeleteSprite(&window, s);
                     }
                     live.erase(std::find(live.begin(), live.end(), s));
+                    hiddenByFlags.erase(std::remove(hiddenByFlags.begin(), hiddenByFlags.end(), s), hiddenByFlags.end());
                     break;
                 case 12:
                 case 15:
@@ -138,6 +142,38 @@ protected:
                 case 17:
                     // Everything repainted whole: the work surface is known again.
                     SetSpriteState(&window, nullptr, SPRITE_STATE_CHANGED);
+                    break;
+                case 18:
+                    // A saved area put back later, as a program restores what it saved.
+                    if (kept.surface) {
+                        RestoreArea(&window, &kept);
+                    } else {
+                        SaveArea(&window, &kept, pick(kW), pick(kH), pick(kW), pick(kH));
+                    }
+                    break;
+                case 19:
+                    MoveWorkRect(&window, pick(kW), pick(kH), pick(kW), pick(kH), 1 + pick(40), 1 + pick(40));
+                    break;
+                case 20: {
+                    // Drawn by the program itself, then marked for presentation.
+                    const int x = pick(kW), y = pick(kH);
+                    Work()->FillRect(x, y, 12, 9, ORV_RGB(250, 250, 10));
+                    AddDirtyRectCoords(&window, x, y, x + 12, y + 9);
+                    break;
+                }
+                case 21: {
+                    // A caller rewriting flag words: here hiding a shown sprite without erasing it.
+                    Sprite* t = any();
+                    if (t == undo || (t->flags & SPRITE_OWNER_DRAWN)) break;
+                    SetSpriteFlags(&window, t, t->flags | SPRITE_HIDDEN);
+                    hiddenByFlags.push_back(t);
+                    break;
+                }
+                case 22:
+                    if (!hiddenByFlags.empty()) {
+                        ShowSprite(&window, hiddenByFlags.back(), 1);
+                        hiddenByFlags.pop_back();
+                    }
                     break;
                 case 13:
                 case 14:
@@ -152,11 +188,18 @@ protected:
             EraseSprites(&window);
             CommitSprites(&window);
             if (pick(12) == 0) {
-                // Between the passes: a sprite moves, or goes.
+                // Between the passes: a sprite moves, or goes, or the program draws through the
+                // window's calls.
                 Sprite* t = any();
-                if (pick(2) && !(t->flags & SPRITE_OWNER_DRAWN) && t != undo && live.size() > 20) {
+                const int between = pick(4);
+                if (between == 2) {
+                    PasteImage(&window, images[pick(3)], pick(kW), pick(kH), pick(2) ? PASTE_OPAQUE : 0u);
+                } else if (between == 3) {
+                    if (kept.surface) RestoreArea(&window, &kept);
+                } else if (between && !(t->flags & SPRITE_OWNER_DRAWN) && t != undo && live.size() > 20) {
                     DestroySprite(&window, t);
                     live.erase(std::find(live.begin(), live.end(), t));
+                    hiddenByFlags.erase(std::remove(hiddenByFlags.begin(), hiddenByFlags.end(), t), hiddenByFlags.end());
                 } else if (!(t->flags & SPRITE_OWNER_DRAWN)) {
                     MoveSprite(&window, t, t->newState.x + 3, t->newState.y, t->newImage);
                 }
@@ -173,6 +216,7 @@ protected:
             out.push_back(std::move(record));
             ClearDirtyRects(&window);
         }
+        ReleaseObject(&kept.surface);
 #ifdef _WIN32
         return -1;
 #else
