@@ -162,22 +162,27 @@ bool SpriteIndex::Near(const RECT& area, std::vector<Sprite*>& out) {
     const int64_t x0 = (int64_t{area.left} - widest_ + 1) >> kCellShift, x1 = (int64_t{area.right} - 1) >> kCellShift;
     const int64_t y0 = (int64_t{area.top} - highest_ + 1) >> kCellShift, y1 = (int64_t{area.bottom} - 1) >> kCellShift;
     if (x1 >= x0 && y1 >= y0 && (x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells) return false;
-    out.clear();
-    auto take = [&](int32_t i) {
+    // Whether a filed sprite is taken is decided without a branch: which way the test goes is a
+    // coin toss, and mispredicted branches cost more than the walk.
+    out.resize(out.capacity() > 16 ? out.capacity() : 16);
+    size_t n = 0;
+    auto take = [&](int32_t i, bool inCell) {
         const RECT& f = entries_[size_t(i)].filed;
-        if (area.left < f.right && f.left < area.right && area.top < f.bottom && f.top < area.bottom)
-            out.push_back(SpriteAt(i));
+        if (n == out.size()) out.resize(2 * n);
+        out[n] = SpriteAt(i);
+        n += inCell & (area.left < f.right) & (f.left < area.right) & (area.top < f.bottom) & (f.top < area.bottom);
     };
     for (int64_t y = y0; y <= y1; ++y) {
         for (int64_t x = x0; x <= x1; ++x) {
             const auto cx = static_cast<int32_t>(x), cy = static_cast<int32_t>(y);
             for (int32_t i = buckets_[Hash(cx, cy)]; i >= 0; i = entries_[size_t(i)].next) {
                 const Entry& e = entries_[size_t(i)];
-                if (e.cellX == cx && e.cellY == cy) take(i);
+                take(i, (e.cellX == cx) & (e.cellY == cy));
             }
         }
     }
-    for (int32_t i = buckets_[kBuckets]; i >= 0; i = entries_[size_t(i)].next) take(i);
+    for (int32_t i = buckets_[kBuckets]; i >= 0; i = entries_[size_t(i)].next) take(i, true);
+    out.resize(n);
     return true;
 }
 
