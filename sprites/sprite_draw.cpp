@@ -1,6 +1,8 @@
 // The draw pass in software mode: first the background under every sprite about to be painted
 // is saved, while the work surface still shows none of them, then the sprites are painted from
 // back to front.
+#include <optional>
+
 #include "banks/image_view.h"
 #include "orvane/banks.h"
 #include "orvane/sprites.h"
@@ -74,23 +76,49 @@ void BlitPicture(cSurfaceImplementation* source, const Sprite* s, cSurfaceImplem
     }
 }
 
-// Draws the sprite's picture, or the part of it within `part` (on the work surface); false when
-// it has none to show (its image is missing).
-bool PaintImage(WindowContext* window, Sprite* s, cSurfaceImplementation* work, const RECT* part = nullptr) {
-    if (cSurfaceImplementation* cache = s->transformCache) {
-        BlitPicture(cache, s, work, part);
-        return true;
+// Where sprites' pictures come from during a pass. The image surface of the last image is kept:
+// sprites mostly share a few images, and a sprite repainted in part blits each piece from it.
+class Pictures {
+public:
+    explicit Pictures(WindowContext* window) : window_(window) {}
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
+
+    // The sprite's picture, null when it has none to show (its image is missing).
+    cSurfaceImplementation* Of(const Sprite* s) {
+        if (s->transformCache) return s->transformCache;
+        AppContext* app = window_->app;
+        auto* item = app && s->image <= INT32_MAX
+                         ? static_cast<ImageItem*>(BankGetItem(app, BANK_TABLE_IMAGES, static_cast<int>(s->image)))
+                         : nullptr;
+        if (!item) return nullptr;
+        if (!image_ || item != item_ || app != app_) {
+            // Bound in place: the pass allocates nothing per sprite.
+            image_.reset();
+            stored_ = orv::AppOfImage(app, item);
+            image_.emplace(&stored_, item);
+            app_ = app;
+            item_ = item;
+        }
+        return image_->firstRow ? &*image_ : nullptr;
     }
-    AppContext* app = window->app;
-    auto* item = app && s->image <= INT32_MAX
-                     ? static_cast<ImageItem*>(BankGetItem(app, BANK_TABLE_IMAGES, static_cast<int>(s->image)))
-                     : nullptr;
-    if (!item) return false;
-    // Bound in place on the stack: the pass allocates nothing per sprite.
-    AppContext stored = orv::AppOfImage(app, item);
-    cImageSurface image(&stored, item);
-    if (!image.firstRow) return false;
-    BlitPicture(&image, s, work, part);
+    // An owner routine may change the bank: nothing kept outlives its call.
+    void Forget() { image_.reset(); }
+
+private:
+    WindowContext* window_;
+    const AppContext* app_ = nullptr;
+    const ImageItem* item_ = nullptr;
+    AppContext stored_{};
+    std::optional<cImageSurface> image_;
+};
+
+// Draws the sprite's picture, or the part of it within `part` (on the work surface); false when
+// it has none to show.
+bool PaintImage(Pictures& pictures, Sprite* s, cSurfaceImplementation* work, const RECT* part = nullptr) {
+    cSurfaceImplementation* picture = pictures.Of(s);
+    if (!picture) return false;
+    BlitPicture(picture, s, work, part);
     return true;
 }
 
@@ -102,19 +130,21 @@ struct PaintOutcome {
 void PaintSoftware(WindowContext* window, SpritePoolHead* head, cSurfaceImplementation* work, SpriteIndex* index,
                    PaintOutcome& outcome) {
     PassLock lock(work);
+    Pictures pictures(window);
     for (Sprite* s = head->first; s; s = s->next) {
         const bool inPart = index && index->Deferred(s);
         if (!(s->flags & SPRITE_HIDDEN) && (inPart || !Touched(s))) outcome.allWhole = false;
         if (!Touched(s) || !((s->flags & SPRITE_NO_SAVE) || HasSavedArea(s))) continue;
         if (s->flags & SPRITE_OWNER_DRAWN) {
             lock.Release();
+            pictures.Forget();
             CallRoutine(s, SPRITE_MSG_DRAW);
         } else if (!lock.Take()) {
             continue;  // tried again next frame: the change flags stay
         } else if (inPart) {
             // Its picture was checked when it was deferred.
-            index->damage.ForEachRect(s->savedArea, [&](const RECT& part) { PaintImage(window, s, work, &part); });
-        } else if (!PaintImage(window, s, work)) {
+            index->damage.ForEachRect(s->savedArea, [&](const RECT& part) { PaintImage(pictures, s, work, &part); });
+        } else if (!PaintImage(pictures, s, work)) {
             continue;
         }
         if (MarksDirty(s)) MarkPainted(window, s);
@@ -189,7 +219,8 @@ extern "C" void ORVANE_CDECL DrawSprites(WindowContext* window) {
     if (index) {
         const bool inPart = erased && index->clipping &&
                             FrameRepaintsInPart(index, head, work, BackgroundStore(window, work, false), clip);
-        SettleDeferred(window, head, work, index, inPart, clip);
+        // Only an erase pass that could repaint in part left sprites to settle.
+        if (index->clipping) SettleDeferred(window, head, work, index, inPart, clip);
         if (inPart) ++index->framesInPart;
     }
     for (Sprite* s = head->first; s; s = s->next) {

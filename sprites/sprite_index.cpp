@@ -94,11 +94,6 @@ bool ScratchNeedsClearing(SpriteIndex* index) {
     return true;
 }
 
-int SpriteIndex::SlotOf(const Sprite* s) const {
-    const ptrdiff_t offset = reinterpret_cast<const char*>(s) - reinterpret_cast<const char*>(FirstBlock(head_));
-    return static_cast<int>(offset / static_cast<ptrdiff_t>(kSpriteSlotBytes));
-}
-
 Sprite* SpriteIndex::SpriteAt(int slot) const {
     return reinterpret_cast<Sprite*>(reinterpret_cast<char*>(FirstBlock(head_)) + size_t(slot) * kSpriteSlotBytes);
 }
@@ -151,10 +146,6 @@ void SpriteIndex::Defer(const Sprite* s, bool deferred) {
     entries_[size_t(slot)].deferredFrame = deferred ? frame : 0;
 }
 
-bool SpriteIndex::Deferred(const Sprite* s) const {
-    const int slot = SlotOf(s);
-    return erased && size_t(slot) < entries_.size() && entries_[size_t(slot)].deferredFrame == frame;
-}
 
 bool SpriteIndex::Near(const RECT& area, std::vector<Sprite*>& out) {
     // A filed sprite lies within its filed area, whose left edge is above area.left - widest_

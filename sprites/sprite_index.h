@@ -60,7 +60,11 @@ public:
 
     // The redraw passes (sprite_frame.h): which sprites an erase pass left to the draw pass.
     void Defer(const Sprite* s, bool deferred);
-    bool Deferred(const Sprite* s) const;
+    // Asked of every sprite in every pass, hence here.
+    bool Deferred(const Sprite* s) const {
+        const size_t slot = size_t(SlotOf(s));
+        return erased && slot < entries_.size() && entries_[slot].deferredFrame == frame;
+    }
     DamageMap damage;
     std::vector<RECT> areasMarked;  // by SetSpriteState's area operation, since the last erase pass
     // Areas drawn on by something other than the passes, where a retained sprite left on the work
@@ -90,7 +94,10 @@ private:
         uint32_t rank = 0;
         uint32_t deferredFrame = 0;
     };
-    int SlotOf(const Sprite* s) const;
+    int SlotOf(const Sprite* s) const {
+        const ptrdiff_t offset = reinterpret_cast<const char*>(s) - reinterpret_cast<const char*>(FirstBlock(head_));
+        return static_cast<int>(offset / static_cast<ptrdiff_t>(kSpriteSlotBytes));
+    }
     Sprite* SpriteAt(int slot) const;
     void Unlink(int slot);
     void Rank();
