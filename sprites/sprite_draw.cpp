@@ -124,8 +124,30 @@ bool PaintImage(Pictures& pictures, Sprite* s, cSurfaceImplementation* work, con
 
 // How the frame went, for SpriteIndex::clean.
 struct PaintOutcome {
-    bool allWhole = true;  // every shown sprite was repainted whole
+    bool allWhole = true;      // every shown sprite was repainted whole
+    bool unusual = false;      // a sprite is left frozen, or to be erased other than from the store
+    bool ranRoutine = false;  // an owner routine ran, and may have changed any sprite
 };
+
+void PaintOne(WindowContext* window, Sprite* s, cSurfaceImplementation* work, SpriteIndex* index, bool inPart,
+              PassLock& lock, Pictures& pictures, PaintOutcome& outcome) {
+    if (!Touched(s) || !((s->flags & SPRITE_NO_SAVE) || HasSavedArea(s))) return;
+    if (s->flags & SPRITE_OWNER_DRAWN) {
+        lock.Release();
+        pictures.Forget();
+        outcome.ranRoutine = true;
+        CallRoutine(s, SPRITE_MSG_DRAW);
+    } else if (!lock.Take()) {
+        return;  // tried again next frame: the change flags stay
+    } else if (inPart) {
+        // Its picture was checked when it was deferred.
+        index->damage.ForEachRect(s->savedArea, [&](const RECT& part) { PaintImage(pictures, s, work, &part); });
+    } else if (!PaintImage(pictures, s, work)) {
+        return;
+    }
+    if (MarksDirty(s)) MarkPainted(window, s);
+    s->flags &= ~(SPRITE_CHANGED | SPRITE_NEIGHBOUR_CHANGED);
+}
 
 void PaintSoftware(WindowContext* window, SpritePoolHead* head, cSurfaceImplementation* work, SpriteIndex* index,
                    PaintOutcome& outcome) {
@@ -134,21 +156,9 @@ void PaintSoftware(WindowContext* window, SpritePoolHead* head, cSurfaceImplemen
     for (Sprite* s = head->first; s; s = s->next) {
         const bool inPart = index && index->Deferred(s);
         if (!(s->flags & SPRITE_HIDDEN) && (inPart || !Touched(s))) outcome.allWhole = false;
-        if (!Touched(s) || !((s->flags & SPRITE_NO_SAVE) || HasSavedArea(s))) continue;
-        if (s->flags & SPRITE_OWNER_DRAWN) {
-            lock.Release();
-            pictures.Forget();
-            CallRoutine(s, SPRITE_MSG_DRAW);
-        } else if (!lock.Take()) {
-            continue;  // tried again next frame: the change flags stay
-        } else if (inPart) {
-            // Its picture was checked when it was deferred.
-            index->damage.ForEachRect(s->savedArea, [&](const RECT& part) { PaintImage(pictures, s, work, &part); });
-        } else if (!PaintImage(pictures, s, work)) {
-            continue;
-        }
-        if (MarksDirty(s)) MarkPainted(window, s);
-        s->flags &= ~(SPRITE_CHANGED | SPRITE_NEIGHBOUR_CHANGED);
+        PaintOne(window, s, work, index, inPart, lock, pictures, outcome);
+        // As the sprite is left for the next frame.
+        outcome.unusual = outcome.unusual || UnusualSprite(s);
     }
 }
 
@@ -187,7 +197,9 @@ void NoteFrame(WindowContext* window, SpritePoolHead* head, cSurfaceImplementati
     // surface as known as before (the sprite's own area is a drawn area).
     const bool same =
         work == index->lastWork && background == index->lastBackground && SameRect(clip, index->lastClip);
-    if (!erased || !background || UnusualFrame(head)) {
+    // What the paint step saw holds unless a routine it ran changed sprites it had passed.
+    const bool unusual = outcome.ranRoutine ? UnusualFrame(head) : outcome.unusual;
+    if (!erased || !background || unusual) {
         index->clean = false;
     } else if (outcome.allWhole) {
         index->clean = true;

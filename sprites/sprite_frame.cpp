@@ -23,16 +23,19 @@ constexpr uint32_t kBypassesStore = SPRITE_OWNER_ERASED | SPRITE_ERASE_FILL | SP
 bool HasPicture(WindowContext* window, const Sprite* s, PictureCheck& last) {
     if (s->transformCache) return true;
     AppContext* app = window->app;
+    // Sprites mostly share a few images: the last one's answer is kept for the pass.
+    if (last.known && app == last.app && s->image == last.image) return last.ok;
     auto* item = app && s->image <= INT32_MAX
                      ? static_cast<ImageItem*>(BankGetItem(app, BANK_TABLE_IMAGES, static_cast<int>(s->image)))
                      : nullptr;
-    if (!item) return false;
-    // Sprites mostly share a few images: the last one's answer is kept for the pass.
-    if (app == last.app && item == last.item) return last.ok;
-    AppContext stored = orv::AppOfImage(app, item);
-    cImageSurface image(&stored, item);
-    last = {app, item, image.firstRow != nullptr};
-    return last.ok;
+    bool ok = false;
+    if (item) {
+        AppContext stored = orv::AppOfImage(app, item);
+        cImageSurface image(&stored, item);
+        ok = image.firstRow != nullptr;
+    }
+    last = {app, s->image, true, ok};
+    return ok;
 }
 
 }  // namespace
@@ -63,11 +66,13 @@ bool RepaintableInPart(WindowContext* window, const Sprite* s, const RECT& clip,
     return HasPicture(window, s, picture);
 }
 
+bool UnusualSprite(const Sprite* s) {
+    return (s->flags & SPRITE_FROZEN) || ((s->flags & kBypassesStore) && Touched(s));
+}
+
 bool UnusualFrame(SpritePoolHead* head) {
-    for (const Sprite* s = head->first; s; s = s->next) {
-        if (s->flags & SPRITE_FROZEN) return true;
-        if ((s->flags & kBypassesStore) && Touched(s)) return true;
-    }
+    for (const Sprite* s = head->first; s; s = s->next)
+        if (UnusualSprite(s)) return true;
     return false;
 }
 

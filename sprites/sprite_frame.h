@@ -23,10 +23,12 @@ bool SaveAreaOf(const Sprite* s, const RECT& clip, RECT* area);
 // Whether the sprite can be repainted in part: a retained image sprite of plain ink, marked only
 // through a neighbour, whose saved background is where the draw pass will save it again, and
 // whose picture is there to paint.
-// `picture` remembers the last image looked at; start each pass with an empty one.
+// `picture` remembers the answer for the last image handle; start each pass with an empty one.
+// An owner routine run later in the pass may change the bank, so the draw pass asks again.
 struct PictureCheck {
     const AppContext* app = nullptr;
-    const void* item = nullptr;
+    uint32_t image = 0;
+    bool known = false;
     bool ok = false;
 };
 bool RepaintableInPart(WindowContext* window, const Sprite* s, const RECT& clip, PictureCheck& picture);
@@ -37,7 +39,9 @@ bool RepaintableInPart(WindowContext* window, const Sprite* s, const RECT& clip,
 // store (frozen, filled, erased by its routine, unsaved).
 bool FrameRepaintsInPart(SpriteIndex* index, SpritePoolHead* head, const void* work, const void* background,
                          const RECT& clip);
-// Whether any sprite is frozen or would be erased other than from the background store.
+// Whether the sprite is frozen or would be erased other than from the background store.
+bool UnusualSprite(const Sprite* s);
+// Whether any sprite is.
 bool UnusualFrame(SpritePoolHead* head);
 
 // A deferred sprite that is destroyed, or that turns out not to be repaintable in part, is

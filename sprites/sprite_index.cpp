@@ -140,11 +140,6 @@ void SpriteIndex::Remove(Sprite* s) {
     entries_[size_t(slot)].deferredFrame = 0;
 }
 
-void SpriteIndex::Defer(const Sprite* s, bool deferred) {
-    const int slot = SlotOf(s);
-    if (size_t(slot) >= entries_.size()) entries_.resize(size_t(slot) + 1);
-    entries_[size_t(slot)].deferredFrame = deferred ? frame : 0;
-}
 
 
 bool SpriteIndex::Near(const RECT& area, std::vector<Sprite*>& out) {

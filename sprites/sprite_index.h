@@ -59,7 +59,11 @@ public:
     std::vector<Sprite*> pending;  // scratch space of the dependency marking
 
     // The redraw passes (sprite_frame.h): which sprites an erase pass left to the draw pass.
-    void Defer(const Sprite* s, bool deferred);
+    void Defer(const Sprite* s, bool deferred) {
+        const size_t slot = size_t(SlotOf(s));
+        if (slot >= entries_.size()) entries_.resize(slot + 1);
+        entries_[slot].deferredFrame = deferred ? frame : 0;
+    }
     // Asked of every sprite in every pass, hence here.
     bool Deferred(const Sprite* s) const {
         const size_t slot = size_t(SlotOf(s));
