@@ -4,7 +4,8 @@
 // that), and every frame's pixels, dirty list, flags and saved areas must agree. The programs
 // are crowded, so most changes reach many retained neighbours, and they mix in what makes frames
 // take the whole path: frozen sprites, filled erasing, an owner-drawn sprite, pasted images, areas
-// marked for repainting, sprites destroyed without erasing and changes between the passes.
+// marked for repainting, sprites destroyed without erasing and changes between the passes; and
+// what the window's calls draw, before a frame and between its passes.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -58,6 +59,7 @@ protected:
         const uint32_t images[] = {AddRandomImage(16, 16, 8, 8, kClear, 3, rng),
                                    AddRandomImage(24, 12, 0, 0, kClear, 5, rng),
                                    AddRandomImage(9, 20, 4, 19, kClear, 0, rng)};
+        pasted_ = images[1];
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
         std::vector<Sprite*> live;
         for (int i = 0; i < 45; ++i) {
@@ -175,6 +177,9 @@ protected:
                         hiddenByFlags.pop_back();
                     }
                     break;
+                case 23:
+                    FillAcross(pick(kW), pick(kH));
+                    break;
                 case 13:
                 case 14:
                     if (live.size() < 60)
@@ -191,8 +196,10 @@ protected:
                 // Between the passes: a sprite moves, or goes, or the program draws through the
                 // window's calls.
                 Sprite* t = any();
-                const int between = pick(4);
-                if (between == 2) {
+                const int between = pick(5);
+                if (between == 4) {
+                    FillAcross(pick(kW), pick(kH));
+                } else if (between == 2) {
                     PasteImage(&window, images[pick(3)], pick(kW), pick(kH), pick(2) ? PASTE_OPAQUE : 0u);
                 } else if (between == 3) {
                     if (kept.surface) RestoreArea(&window, &kept);
@@ -224,6 +231,17 @@ protected:
             orv::sprites::IndexOf(static_cast<orv::sprites::SpritePoolHead*>(window.spritePool))->framesInPart);
 #endif
     }
+
+    // A window-level fill in the DLL build (the window calls are built for the platform only), a
+    // pasted image on the host: either tells the passes where it draws.
+    void FillAcross(int x, int y) {
+#ifdef _WIN32
+        FillWindowRect(&window, x, y, x + 17, y + 6, ORV_RGB(20, 40, 250));
+#else
+        PasteImage(&window, pasted_, x, y, PASTE_OPAQUE);
+#endif
+    }
+    uint32_t pasted_ = 0;
 
     static constexpr int kW = 160, kH = 120, kFrames = 600;
 };
