@@ -14,19 +14,22 @@ RECT Union(const RECT& a, const RECT& b) {
 }
 
 // Sprites repainted on every frame wipe their retained neighbours when they are erased, so those
-// neighbours must be repainted too (and whatever they overlap in turn).
+// neighbours must be repainted too (and whatever they overlap in turn): a retained sprite not yet
+// marked, on the work surface, is marked when a neighbour neither retained nor hidden overlaps
+// where it was or goes. Overlap lists hold both sides of each pair, so the walk starts from the
+// sprites repainted every frame, usually few, rather than from every retained sprite; marking
+// floods the same sprites in either order.
 void MarkNeighboursOfRepainted(SpritePoolHead* head, const cSurfaceImplementation* work) {
-    for (Sprite* s = head->first; s; s = s->next) {
-        if (!NeedsMark(s)) continue;
-        const RECT u = Union(s->displayed.rect, s->newState.rect);
-        if (u.right <= 0 || u.bottom <= 0 || u.left >= work->width || u.top >= work->height) continue;
-        for (int i = 0; i < s->overlaps.count; ++i) {
-            const Sprite* n = static_cast<const Sprite*>(s->overlaps.storage[i]);
-            if (n->flags & (SPRITE_RETAINED | SPRITE_HIDDEN)) continue;
+    for (Sprite* n = head->first; n; n = n->next) {
+        if (n->flags & (SPRITE_RETAINED | SPRITE_HIDDEN)) continue;
+        for (int i = 0; i < n->overlaps.count; ++i) {
+            Sprite* s = static_cast<Sprite*>(n->overlaps.storage[i]);
+            if (!NeedsMark(s)) continue;
+            const RECT u = Union(s->displayed.rect, s->newState.rect);
+            if (u.right <= 0 || u.bottom <= 0 || u.left >= work->width || u.top >= work->height) continue;
             if (RectsOverlap(n->displayed.rect, u) || RectsOverlap(n->newState.rect, u)) {
                 s->flags |= SPRITE_NEIGHBOUR_CHANGED;
                 MarkDependents(s);
-                break;
             }
         }
     }
