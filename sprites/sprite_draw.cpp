@@ -76,6 +76,12 @@ void BlitPicture(cSurfaceImplementation* source, const Sprite* s, cSurfaceImplem
     }
 }
 
+// An image surface held by value and destroyed as what it is (its table declares no virtual
+// destructor).
+struct BoundImage final : cImageSurface {
+    using cImageSurface::cImageSurface;
+};
+
 // Where sprites' pictures come from during a pass. The image surface of the last image is kept:
 // sprites mostly share a few images, and a sprite repainted in part blits each piece from it.
 class Pictures {
@@ -110,7 +116,7 @@ private:
     const AppContext* app_ = nullptr;
     const ImageItem* item_ = nullptr;
     AppContext stored_{};
-    std::optional<cImageSurface> image_;
+    std::optional<BoundImage> image_;
 };
 
 // Draws the sprite's picture, or the part of it within `part` (on the work surface); false when
@@ -211,6 +217,7 @@ void NoteFrame(WindowContext* window, SpritePoolHead* head, cSurfaceImplementati
     index->lastClip = clip;
     index->lastFlagWords = FlagWordGeneration();
     index->erased = false;
+    index->drawing = false;
     index->clipping = false;
 }
 
@@ -229,6 +236,7 @@ extern "C" void ORVANE_CDECL DrawSprites(WindowContext* window) {
     const RECT clip = ClipOf(work);
     const bool erased = index && index->erased;
     if (index) {
+        index->drawing = true;
         const bool inPart = erased && index->clipping &&
                             FrameRepaintsInPart(index, head, work, BackgroundStore(window, work, false), clip);
         // Only an erase pass that could repaint in part left sprites to settle.

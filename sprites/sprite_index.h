@@ -78,6 +78,7 @@ public:
     void NoteDrawn(const RECT& area);
     uint32_t frame = 0;
     bool erased = false;    // an erase pass ran and its draw pass has not
+    bool drawing = false;   // a draw pass is running (owner routines may draw from it)
     bool clipping = false;  // that erase pass left retained neighbours to be repainted in part
     // Outside the drawn areas, the work surface shows only what the passes painted, over what the
     // saved backgrounds hold: repainting a neighbour outside the changed tiles would paint it over

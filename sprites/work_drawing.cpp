@@ -63,14 +63,20 @@ void DrawingOnWork(WindowContext* window, int64_t left, int64_t top, int64_t rig
     if (!index) return;
     const RECT area = orv::NormalisedRect(orv::ClampedRect(left, top, right, bottom));
     if (orv::IsEmptyRect(area)) return;
-    if (index->erased) {
+    if (index->erased && !index->drawing) {
         // Between the passes: a sprite the erase pass left for the draw pass to repaint in part
         // would have been erased before this drawing. It is erased whole now and repainted whole.
-        for (Sprite* s = head->first; s; s = s->next) {
-            if (!index->Deferred(s) || !RectsOverlap(s->savedArea, area)) continue;
+        auto settle = [&](Sprite* s) {
+            if (!index->Deferred(s) || !RectsOverlap(s->savedArea, area)) return;
             EraseDeferred(window, s);
             index->damage.Mark(s->savedArea);
             index->Defer(s, false);
+        };
+        // A saved area lies within the displayed rectangle, which the grid files the sprite under.
+        if (index->Near(area, index->found)) {
+            for (Sprite* s : index->found) settle(s);
+        } else {
+            for (Sprite* s = head->first; s; s = s->next) settle(s);
         }
     }
     index->NoteDrawn(area);
