@@ -21,13 +21,17 @@ using redrawtest::Pixels;
 
 constexpr OrvColour kClear = ORV_RGB(0xFF, 0x00, 0xFF);
 
-// The owner-drawn sprite paints a fixed pattern over its rectangle.
+// The owner-drawn sprite paints a fixed pattern over its rectangle, and stamps an image into it
+// through the window, as a routine may: the draw pass is running then, and nothing it has
+// painted may be erased for that.
 WindowContext* paintedWindow = nullptr;
+uint32_t stampedImage = 0;
 uint32_t ORVANE_CDECL PaintStripes(Sprite* s, int message, uint32_t) {
     if (message != SPRITE_MSG_DRAW || !paintedWindow) return 0;
     cSurfaceImplementation* work = paintedWindow->workSurface->implementation;
     const RECT& r = s->displayed.rect;
     for (int y = r.top; y < r.bottom; y += 2) work->FillRect(r.left, y, r.right - r.left, 1, ORV_RGB(30, 200, 90));
+    if (stampedImage) PasteImage(paintedWindow, stampedImage, r.left + 3, r.top + 2, 0);
     return 0;
 }
 
@@ -60,6 +64,7 @@ protected:
                                    AddRandomImage(24, 12, 0, 0, kClear, 5, rng),
                                    AddRandomImage(9, 20, 4, 19, kClear, 0, rng)};
         pasted_ = images[1];
+        stampedImage = images[2];
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
         std::vector<Sprite*> live;
         for (int i = 0; i < 45; ++i) {
