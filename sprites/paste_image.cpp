@@ -4,6 +4,7 @@
 #include "orvane/sprites.h"
 #include "sprites/sprite_redraw.h"
 #include "surface/surface_classes.h"
+#include "sprites/work_drawing.h"
 
 using namespace orv::sprites;
 
@@ -32,6 +33,8 @@ extern "C" void ORVANE_CDECL PasteImageEx(WindowContext* window, uint32_t image,
     AppContext stored = orv::AppOfImage(window->app, item);
     cImageSurface surface(&stored, item);
     if (!surface.firstRow) return;
+    const int64_t reach = (ink & SPRITE_INK_ANTIALIAS) ? 1 : 0;
+    DrawingOnWork(window, left - reach, top - reach, left + item->width + reach, top + item->height + reach);
     surface.Blit(work, static_cast<int>(left), static_cast<int>(top), 0, 0, surface.width, surface.height, blit.mode,
                  blit.effect, blit.param, blit.flags);
     if (ink & SPRITE_INK_ANTIALIAS)

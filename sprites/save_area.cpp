@@ -1,5 +1,6 @@
 // Saving an area of a window's work surface and putting it back.
 #include "orvane/sprites.h"
+#include "sprites/work_drawing.h"
 #include "sprites/sprite_redraw.h"
 
 using namespace orv::sprites;
@@ -55,6 +56,7 @@ extern "C" void ORVANE_CDECL RestoreArea(WindowContext* window, SavedArea* area)
     const int64_t w = int64_t{r.right} - r.left, h = int64_t{r.bottom} - r.top;
     if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) return;
     MarkPixels(window, r.left, r.top, r.right, r.bottom);
+    DrawingOnWork(window, r.left, r.top, r.right, r.bottom);
     // Only the saved rectangle: a reused, larger store holds older pixels beyond it.
     area->surface->Blit(work, r.left, r.top, 0, 0, static_cast<int>(w), static_cast<int>(h), BLIT_OPAQUE, 0, 0, 0);
 }

@@ -1,6 +1,8 @@
 // Reading and setting single fields of a sprite; the window is not needed for any of them.
 #include "orvane/sprites.h"
 #include "sprites/sprite_index.h"
+#include "sprites/sprite_list.h"
+#include "sprites/work_drawing.h"
 
 namespace {
 
@@ -27,11 +29,18 @@ extern "C" uint32_t ORVANE_CDECL GetSpriteUserData(WindowContext*, Sprite* s) { 
 
 extern "C" uint32_t ORVANE_CDECL GetSpriteFlags(WindowContext*, Sprite* s) { return s ? s->flags : 0; }
 
-extern "C" uint32_t ORVANE_CDECL SetSpriteFlags(WindowContext*, Sprite* s, uint32_t flags) {
+extern "C" uint32_t ORVANE_CDECL SetSpriteFlags(WindowContext* window, Sprite* s, uint32_t flags) {
     if (!s) return 0;
     const uint32_t old = s->flags;
     s->flags = flags;
     if (flags & SPRITE_SCRATCH) orv::sprites::ScratchMayBeSet();
+    // Any flag may change: the next frame repaints as the flags say, and the sprite's picture,
+    // which it may no longer erase, is repainted over as a whole repaint would.
+    orv::sprites::FlagWordWritten();
+    if (window && orv::sprites::PoolOf(window) && orv::sprites::IsLive(s)) {
+        if (!(s->savedArea.left == -1 && s->savedArea.top == -1)) orv::sprites::LeftOnWork(window, s->savedArea);
+        orv::sprites::LeftOnWork(window, s->displayed.rect);
+    }
     return old;
 }
 

@@ -3,6 +3,7 @@
 #include "orvane/surface.h"
 #include "sprites/sprite_geometry.h"
 #include "sprites/sprite_list.h"
+#include "sprites/sprite_index.h"
 #include "sprites/sprite_overlaps.h"
 
 using namespace orv::sprites;
@@ -162,6 +163,18 @@ extern "C" Sprite* ORVANE_CDECL SetSpriteState(WindowContext* window, Sprite* ta
     if (!head) return nullptr;
     if (target && operation == SPRITE_STATE_AREA) {
         const RECT area = Ordered(*reinterpret_cast<const RECT*>(target));
+        // What changed there is repainted there, also by the sprites marked through these.
+        if (SpriteIndex* index = IndexOf(head)) {
+            // Many areas between two frames are repainted as one that holds them all.
+            if (index->areasMarked.size() < 64) {
+                index->areasMarked.push_back(area);
+            } else {
+                RECT& all = index->areasMarked[0];
+                all = {all.left < area.left ? all.left : area.left, all.top < area.top ? all.top : area.top,
+                       all.right > area.right ? all.right : area.right,
+                       all.bottom > area.bottom ? all.bottom : area.bottom};
+            }
+        }
         for (Sprite* s = head->first; s; s = s->next) {
             if (!NeedsMark(s) || !(RectsOverlap(area, s->displayed.rect) || RectsOverlap(area, s->newState.rect))) {
                 continue;

@@ -1,4 +1,4 @@
-// The spatial index of a pool's sprites: a hashed grid of 64-pixel cells, each sprite filed once,
+// The spatial index of a pool's sprites: a hashed grid of 32-pixel cells, each sprite filed once,
 // under the cell of its top-left corner. A sprite at most two cells wide and high then lies within
 // reach of a query that looks as far up and to the left as the largest one filed; larger ones are
 // kept apart and always looked at.
@@ -75,6 +75,14 @@ void ListReordered(SpritePoolHead* head) {
 
 namespace {
 std::atomic<uint32_t> scratchGeneration{1};
+std::atomic<uint32_t> flagWordGeneration{1};
+}  // namespace
+
+void FlagWordWritten() { flagWordGeneration.fetch_add(1, std::memory_order_relaxed); }
+uint32_t FlagWordGeneration() { return flagWordGeneration.load(std::memory_order_relaxed); }
+
+void WorkSurfaceTouched(SpritePoolHead* head) {
+    if (SpriteIndex* index = IndexOf(head)) index->clean = false;
 }
 
 void ScratchMayBeSet() { scratchGeneration.fetch_add(1, std::memory_order_relaxed); }
@@ -84,11 +92,6 @@ bool ScratchNeedsClearing(SpriteIndex* index) {
     if (index->scratchCleared == now) return false;
     index->scratchCleared = now;
     return true;
-}
-
-int SpriteIndex::SlotOf(const Sprite* s) const {
-    const ptrdiff_t offset = reinterpret_cast<const char*>(s) - reinterpret_cast<const char*>(FirstBlock(head_));
-    return static_cast<int>(offset / static_cast<ptrdiff_t>(kSpriteSlotBytes));
 }
 
 Sprite* SpriteIndex::SpriteAt(int slot) const {
@@ -132,8 +135,12 @@ void SpriteIndex::File(Sprite* s) {
 
 void SpriteIndex::Remove(Sprite* s) {
     const int slot = SlotOf(s);
-    if (size_t(slot) < entries_.size()) Unlink(slot);
+    if (size_t(slot) >= entries_.size()) return;
+    Unlink(slot);
+    entries_[size_t(slot)].deferredFrame = 0;
 }
+
+
 
 bool SpriteIndex::Near(const RECT& area, std::vector<Sprite*>& out) {
     // A filed sprite lies within its filed area, whose left edge is above area.left - widest_
@@ -141,22 +148,27 @@ bool SpriteIndex::Near(const RECT& area, std::vector<Sprite*>& out) {
     const int64_t x0 = (int64_t{area.left} - widest_ + 1) >> kCellShift, x1 = (int64_t{area.right} - 1) >> kCellShift;
     const int64_t y0 = (int64_t{area.top} - highest_ + 1) >> kCellShift, y1 = (int64_t{area.bottom} - 1) >> kCellShift;
     if (x1 >= x0 && y1 >= y0 && (x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells) return false;
-    out.clear();
-    auto take = [&](int32_t i) {
+    // Whether a filed sprite is taken is decided without a branch: which way the test goes is a
+    // coin toss, and mispredicted branches cost more than the walk.
+    out.resize(out.capacity() > 16 ? out.capacity() : 16);
+    size_t n = 0;
+    auto take = [&](int32_t i, bool inCell) {
         const RECT& f = entries_[size_t(i)].filed;
-        if (area.left < f.right && f.left < area.right && area.top < f.bottom && f.top < area.bottom)
-            out.push_back(SpriteAt(i));
+        if (n == out.size()) out.resize(2 * n);
+        out[n] = SpriteAt(i);
+        n += inCell & (area.left < f.right) & (f.left < area.right) & (area.top < f.bottom) & (f.top < area.bottom);
     };
     for (int64_t y = y0; y <= y1; ++y) {
         for (int64_t x = x0; x <= x1; ++x) {
             const auto cx = static_cast<int32_t>(x), cy = static_cast<int32_t>(y);
             for (int32_t i = buckets_[Hash(cx, cy)]; i >= 0; i = entries_[size_t(i)].next) {
                 const Entry& e = entries_[size_t(i)];
-                if (e.cellX == cx && e.cellY == cy) take(i);
+                take(i, (e.cellX == cx) & (e.cellY == cy));
             }
         }
     }
-    for (int32_t i = buckets_[kBuckets]; i >= 0; i = entries_[size_t(i)].next) take(i);
+    for (int32_t i = buckets_[kBuckets]; i >= 0; i = entries_[size_t(i)].next) take(i, true);
+    out.resize(n);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orvane/sprites.h"
+#include "sprites/sprite_damage.h"
 #include "sprites/sprite_pool.h"
 
 namespace orv::sprites {
@@ -33,6 +34,12 @@ void ScratchMayBeSet();
 // Whether a caller may have set a scratch mark since this index last cleared them all; the
 // answer is no from then until the next ScratchMayBeSet.
 bool ScratchNeedsClearing(SpriteIndex* index);
+// A caller wrote a whole flag word: the next frame repaints as the flags say, nothing clipped.
+void FlagWordWritten();
+uint32_t FlagWordGeneration();
+// The pool's sprites may show anything anywhere (a pool replaced under drawn sprites): see
+// SpriteIndex::clean.
+void WorkSurfaceTouched(SpritePoolHead* head);
 
 class SpriteIndex {
 public:
@@ -51,6 +58,38 @@ public:
     std::vector<Sprite*> found;    // scratch space of the overlap update
     std::vector<Sprite*> pending;  // scratch space of the dependency marking
 
+    // The redraw passes (sprite_frame.h): which sprites an erase pass left to the draw pass.
+    void Defer(const Sprite* s, bool deferred) {
+        const size_t slot = size_t(SlotOf(s));
+        if (slot >= entries_.size()) entries_.resize(slot + 1);
+        entries_[slot].deferredFrame = deferred ? frame : 0;
+    }
+    // Asked of every sprite in every pass, hence here.
+    bool Deferred(const Sprite* s) const {
+        const size_t slot = size_t(SlotOf(s));
+        return erased && slot < entries_.size() && entries_[slot].deferredFrame == frame;
+    }
+    DamageMap damage;
+    std::vector<RECT> areasMarked;  // by SetSpriteState's area operation, since the last erase pass
+    // Areas drawn on by something other than the passes, where a retained sprite left on the work
+    // surface may now show what a whole repaint would wipe. Each frame repaints its neighbours
+    // there as a whole repaint would; an area is forgotten once no sprite over it was left alone.
+    std::vector<RECT> drawnAreas;
+    void NoteDrawn(const RECT& area);
+    uint32_t frame = 0;
+    bool erased = false;    // an erase pass ran and its draw pass has not
+    bool drawing = false;   // a draw pass is running (owner routines may draw from it)
+    bool clipping = false;  // that erase pass left retained neighbours to be repainted in part
+    // Outside the drawn areas, the work surface shows only what the passes painted, over what the
+    // saved backgrounds hold: repainting a neighbour outside the changed tiles would paint it over
+    // itself. Lost when a frame takes an unusual path; regained when all is repainted.
+    bool clean = true;
+    const void* lastWork = nullptr;
+    const void* lastBackground = nullptr;
+    RECT lastClip{};
+    uint32_t lastFlagWords = 0;
+    uint32_t framesInPart = 0;  // draw passes that repainted neighbours in part (for tests and benches)
+
 private:
     struct Entry {
         int32_t cellX = 0, cellY = 0;
@@ -58,8 +97,12 @@ private:
         int32_t bucket = -1;  // -1: not filed
         int32_t previous = -1, next = -1;
         uint32_t rank = 0;
+        uint32_t deferredFrame = 0;
     };
-    int SlotOf(const Sprite* s) const;
+    int SlotOf(const Sprite* s) const {
+        const ptrdiff_t offset = reinterpret_cast<const char*>(s) - reinterpret_cast<const char*>(FirstBlock(head_));
+        return static_cast<int>(offset / static_cast<ptrdiff_t>(kSpriteSlotBytes));
+    }
     Sprite* SpriteAt(int slot) const;
     void Unlink(int slot);
     void Rank();
@@ -70,7 +113,7 @@ private:
     int32_t widest_ = 0, highest_ = 0;  // the largest filed area in the grid yet (it never shrinks)
 
 public:
-    static constexpr int kCellShift = 6;              // 64-pixel cells
+    static constexpr int kCellShift = 5;              // 32-pixel cells
     static constexpr int kLargest = 2 << kCellShift;  // wider or higher than this: kept apart
     static constexpr int kBuckets = 1024;
     static constexpr int kMostCells = 256;  // more cells than this in one query: walk the list

@@ -4,9 +4,11 @@
 #include <stdlib.h>
 
 #include "orvane/surface.h"
+#include "sprites/sprite_frame.h"
 #include "sprites/sprite_geometry.h"
 #include "sprites/sprite_index.h"
 #include "sprites/sprite_list.h"
+#include "sprites/work_drawing.h"
 #include "sprites/sprite_overlaps.h"
 
 using namespace orv::sprites;
@@ -92,7 +94,31 @@ extern "C" Sprite* ORVANE_CDECL DeleteSprite(WindowContext* window, Sprite* s) {
     return s;
 }
 
+namespace {
+
+// A sprite with a saved background that is not hidden is on the work surface.
+bool Shown(const Sprite* s) {
+    return !(s->savedArea.left == -1 && s->savedArea.top == -1) && !(s->flags & SPRITE_HIDDEN);
+}
+
+}  // namespace
+
 extern "C" void ORVANE_CDECL DestroySprite(WindowContext* window, Sprite* s) {
+    SpritePoolHead* head = PoolOf(window);
+    if (!head || !IsLive(s)) return;
+    if (SpriteIndex* index = IndexOf(head)) {
+        if (index->Deferred(s)) {
+            // As the erase pass would have done; its neighbours are repainted there.
+            EraseDeferred(window, s);
+            index->damage.Mark(s->savedArea);
+        } else if (Shown(s)) {
+            LeftOnWork(window, s->savedArea);  // its picture stays where the passes no longer know of it
+        }
+    }
+    orv::sprites::DestroyErasedSprite(window, s);
+}
+
+void orv::sprites::DestroyErasedSprite(WindowContext* window, Sprite* s) {
     SpritePoolHead* head = PoolOf(window);
     if (!head || !IsLive(s)) return;
     ReleaseSurface(s->saveSurface);
@@ -121,9 +147,17 @@ int ReplaceSpritePool(WindowContext* window, int slots) {
     if (!window) return 0;
     void* pool = NewSpritePool(slots);
     if (!pool) return 0;
+    // Pictures the old sprites leave on the work surface are nothing the new pool's passes know.
+    bool leftBehind = false;
+    if (SpritePoolHead* old = PoolOf(window)) {
+        SpriteIndex* index = IndexOf(old);
+        leftBehind = index && !index->clean;
+        for (const Sprite* s = old->first; s; s = s->next) leftBehind = leftBehind || Shown(s);
+    }
     // Sprites left in the old pool would keep their surfaces and routines forever.
     ReleaseSpritePool(window);
     window->spritePool = pool;
+    if (leftBehind) WorkSurfaceTouched(PoolHead(pool));
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // What windows do with their sprite pools: replace one, or destroy its sprites and free it.
 #pragma once
 
+#include "orvane/sprites.h"
 #include "orvane/window.h"
 
 namespace orv::sprites {
@@ -10,5 +11,7 @@ namespace orv::sprites {
 int ReplaceSpritePool(WindowContext* window, int slots);
 // Destroys every sprite and frees the pool; the window is left without one.
 void ReleaseSpritePool(WindowContext* window);
+// DestroySprite for a sprite the erase pass has just taken off the work surface.
+void DestroyErasedSprite(WindowContext* window, Sprite* sprite);
 
 }  // namespace orv::sprites

@@ -1,6 +1,9 @@
 // Overlap lists and dependency marking.
 #include "sprites/sprite_overlaps.h"
 
+#include <new>
+#include <vector>
+
 #include "sprites/sprite_index.h"
 
 namespace orv::sprites {
@@ -95,23 +98,27 @@ void DropOverlaps(Sprite* sprite) {
 
 void MarkDependents(Sprite* sprite) {
     // Chains of overlapping sprites can be as long as the pool, so the walk keeps its own stack
-    // rather than recursing; only when that stack cannot grow does it recurse.
-    PointerArray pending;
-    pending.PointerArrayInit();
+    // rather than recursing (kept between calls: nothing is allocated once it has grown); only
+    // when that stack cannot grow does it recurse.
+    thread_local std::vector<Sprite*> pending;
+    const size_t base = pending.size();  // a recursive call keeps its caller's entries below
     for (Sprite* current = sprite; current;) {
         for (int i = 0; i < current->overlaps.count; ++i) {
             Sprite* s = At(current->overlaps, i);
             if (!NeedsMark(s)) continue;
             s->flags |= SPRITE_NEIGHBOUR_CHANGED;
-            if (pending.PointerArrayAdd(s) < 0) MarkDependents(s);
+            try {
+                pending.push_back(s);
+            } catch (const std::bad_alloc&) {
+                MarkDependents(s);
+            }
         }
         current = nullptr;
-        if (pending.count) {
-            current = At(pending, pending.count - 1);
-            pending.PointerArrayRemove(pending.count - 1, 1);
+        if (pending.size() > base) {
+            current = pending.back();
+            pending.pop_back();
         }
     }
-    pending.PointerArrayFree();
 }
 
 }  // namespace orv::sprites

@@ -1,6 +1,7 @@
 // Helpers of the redraw passes: the work surface, dirty marking and the pending hides and deletions.
 #include "sprites/sprite_redraw.h"
 
+#include "sprites/sprite_lifecycle.h"
 #include "window/dirty_list.h"
 #include "window/dirty_marking.h"
 #include "window/driver_present.h"
@@ -52,7 +53,7 @@ bool FinishPending(WindowContext* window, Sprite* s) {
         ForgetSavedArea(s);
     }
     if (s->flags & SPRITE_DELETE_PENDING) {
-        DestroySprite(window, s);
+        DestroyErasedSprite(window, s);
         return true;
     }
     return false;

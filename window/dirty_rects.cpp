@@ -2,6 +2,7 @@
 #include "orvane/window.h"
 #include "window/dirty_list.h"
 #include "window/dirty_marking.h"
+#include "sprites/work_drawing.h"
 
 namespace orv {
 
@@ -21,6 +22,12 @@ void MarkLogical(WindowContext* c, int64_t left, int64_t top, int64_t right, int
              (c->windowFlags & WINDOW_FLAG_CONTAIN_DIRTY) != 0);
 }
 
+void BeforeDrawing(WindowContext* c, int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    if (!c || !c->workSurface) return;
+    const int64_t ox = c->workSurface->originX, oy = c->workSurface->originY;
+    sprites::DrawingOnWork(c, left - ox, top - oy, right - ox, bottom - oy);
+}
+
 }  // namespace orv
 
 using namespace orv;
@@ -32,11 +39,15 @@ extern "C" void ORVANE_CDECL ClearDirtyRects(WindowContext* c) {
 extern "C" void ORVANE_CDECL AddDirtyRect(WindowContext* c, const RECT* rect) {
     DirtyList* list = MarkableDirtyList(c);
     if (!list) return;
+    // What a caller marks it has usually drawn itself: under a retained sprite that the passes
+    // would repaint only in part, that area is repainted as a whole repaint would.
     if (!rect) {
         SetDirtyWhole(*list, c->workWidth, c->workHeight);
+        sprites::DrawnOnWork(c, list->rects[0]);
         return;
     }
     AddDirty(*list, *rect, (c->windowFlags & WINDOW_FLAG_CONTAIN_DIRTY) != 0);
+    sprites::DrawnOnWork(c, *rect);
 }
 
 extern "C" void ORVANE_CDECL AddDirtyRectCoords(WindowContext* c, int left, int top, int right, int bottom) {

@@ -93,6 +93,7 @@ int DrawText(WindowContext* c, HFONT font, RECT* rect, const Char* text, int cou
         rect->right = right;
         return result;
     }
+    BeforeDrawing(c, rect->left, rect->top, rect->right, rect->bottom);
     int result = draw(flags);
     MarkLogical(c, rect->left, rect->top, rect->right, rect->bottom);
     return result;
@@ -142,6 +143,7 @@ extern "C" int ORVANE_CDECL DrawWindowTextW(WindowContext* c, HFONT font, RECT* 
 extern "C" void ORVANE_CDECL FillWindowRectBrush(WindowContext* c, int left, int top, int right, int bottom,
                                                  HBRUSH brush) {
     if (!HasWork(c) || !brush) return;
+    BeforeDrawing(c, left, top, right, bottom);
     WorkDC dc(c);
     if (!dc.get()) return;
     MarkLogical(c, left, top, right, bottom);
@@ -154,6 +156,7 @@ extern "C" void ORVANE_CDECL FillWindowRect(WindowContext* c, int left, int top,
     if (!HasWork(c)) return;
     const int64_t width = int64_t{right} - left + 1, height = int64_t{bottom} - top + 1;
     if (width < 1 || height < 1) return;
+    BeforeDrawing(c, left, top, int64_t{right} + 1, int64_t{bottom} + 1);
     c->workSurface->FillRect(left, top, static_cast<int>(width > INT32_MAX ? INT32_MAX : width),
                              static_cast<int>(height > INT32_MAX ? INT32_MAX : height), colour);
     MarkLogical(c, left, top, int64_t{right} + 1, int64_t{bottom} + 1);
@@ -165,9 +168,11 @@ extern "C" int ORVANE_CDECL DrawWindowRect(WindowContext* c, const RECT* rect) {
         DriverOutline(c, *rect);
         return 1;
     }
+    const int64_t reach = PenReach(c);
+    BeforeDrawing(c, int64_t{rect->left} - reach, int64_t{rect->top} - reach, int64_t{rect->right} + reach,
+                  int64_t{rect->bottom} + reach);
     WorkDC dc(c);
     if (!dc.get()) return 0;
-    const int64_t reach = PenReach(c);
     MarkLogical(c, int64_t{rect->left} - reach, int64_t{rect->top} - reach, int64_t{rect->right} + reach,
                 int64_t{rect->bottom} + reach);
     if (c->rasterOperation == R2_XORPEN && c->penWidthMinusOne == 0) {
@@ -195,9 +200,6 @@ extern "C" void ORVANE_CDECL DrawPolyline(WindowContext* c, const POINT* points,
             c->workSurface->DrawLine(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, a, c->penColour);
         return;
     }
-    WorkDC dc(c);
-    if (!dc.get()) return;
-    WindowPenState state(c, dc.get());
     // GDI draws every point but the last one's final pixel, and wide pens beyond the points.
     int64_t minX = points[0].x, minY = points[0].y, maxX = minX, maxY = minY;
     for (int i = 1; i <= count; ++i) {
@@ -207,6 +209,10 @@ extern "C" void ORVANE_CDECL DrawPolyline(WindowContext* c, const POINT* points,
         if (points[i].y > maxY) maxY = points[i].y;
     }
     const int64_t reach = PenReach(c);
+    BeforeDrawing(c, minX - reach, minY - reach, maxX + 1 + reach, maxY + 1 + reach);
+    WorkDC dc(c);
+    if (!dc.get()) return;
+    WindowPenState state(c, dc.get());
     MarkLogical(c, minX - reach, minY - reach, maxX + 1 + reach, maxY + 1 + reach);
     Polyline(dc.get(), points, count + 1);
 }

@@ -2,6 +2,7 @@
 #include "orvane/window.h"
 #include "surface/surface_classes.h"
 #include "window/dirty_list.h"
+#include "window/dirty_marking.h"
 #include "window/driver_present.h"
 
 namespace {
@@ -25,6 +26,7 @@ extern "C" WindowContext* ORVANE_CDECL EnablePresentation(WindowContext* c, int 
 extern "C" int ORVANE_CDECL MoveWorkRect(WindowContext* c, int destX, int destY, int srcX, int srcY, int width,
                                          int height) {
     if (!HasWork(c)) return 0;
+    orv::BeforeDrawing(c, destX, destY, int64_t{destX} + width, int64_t{destY} + height);
     return c->workSurface->MoveRect(destX, destY, srcX, srcY, width, height);
 }
 
