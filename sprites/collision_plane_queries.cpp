@@ -2,7 +2,9 @@
 #include "blit/rotation_geometry.h"
 #include "masks/mask_bits.h"
 #include "orvane/banks.h"
+#include "orvane/sprites.h"
 #include "sprites/collision_planes.h"
+#include "sprites/sprite_list.h"
 
 namespace orv::planes {
 namespace {
@@ -18,18 +20,6 @@ int RectHitsPlane(const PlaneView& plane, int64_t x, int64_t y, int64_t width, i
     return TestMaskRect(plane.bits, plane.width, plane.rows, static_cast<int>(columns.first),
                         static_cast<int>(rows.first), static_cast<int>(columns.last - columns.first + 1),
                         static_cast<int>(rows.last - rows.first + 1));
-}
-
-// The mask a sprite collides with when it shows `image`: an owner-drawn sprite's routine answers,
-// any other sprite uses the image's full mask from the bank.
-const CollisionMask* SpriteMask(WindowContext* window, Sprite* sprite, uint32_t image) {
-    if (sprite->flags & SPRITE_OWNER_DRAWN) {
-        auto routine = reinterpret_cast<SpriteRoutine>(static_cast<uintptr_t>(sprite->image));
-        if (!routine) return nullptr;
-        return reinterpret_cast<const CollisionMask*>(static_cast<uintptr_t>(routine(sprite, SPRITE_MSG_MASK, 0)));
-    }
-    if (image > INT32_MAX) return nullptr;
-    return GetImageMask(window->app, static_cast<int>(image), 0);
 }
 
 const ImageItem* BankImage(WindowContext* window, uint32_t image) {
@@ -96,10 +86,12 @@ int ORVANE_CDECL TestPlaneRect(WindowContext* window, int x, int y, int width, i
 int ORVANE_CDECL TestSpriteAgainstPlane(WindowContext* window, Sprite* sprite, uint32_t image, int x, int y,
                                         float angle, float xScale, float yScale, int footHeight, int plane) {
     PlaneView p;
-    if (!sprite || !FindPlane(window, plane, &p)) return 0;
+    // A freed sprite has no shape to test (its pool can tell).
+    if (!sprites::IsLive(sprite) || !FindPlane(window, plane, &p)) return 0;
     if (image == 0) image = sprite->image;
     const CollisionMask* mask = nullptr;
-    if (window->collisionMode != 0 && !(sprite->flags & SPRITE_COLLIDE_BOX)) mask = SpriteMask(window, sprite, image);
+    if (window->collisionMode != 0 && !(sprite->flags & SPRITE_COLLIDE_BOX))
+        mask = GetSpriteMask(window, sprite, image, 0);
     if (!mask) return SpriteRectAgainstPlane(window, sprite, image, x, y, footHeight, p);
     if (mask->width <= 0 || mask->height <= 0) return 0;
 
