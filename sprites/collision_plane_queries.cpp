@@ -1,6 +1,8 @@
 // Whether a point, a rectangle or a sprite touches set pixels of a plane.
 #include "blit/rotation_geometry.h"
 #include "masks/mask_bits.h"
+#include "masks/mask_placement_scan.h"
+#include "masks/turned_mask_cache.h"
 #include "orvane/banks.h"
 #include "orvane/sprites.h"
 #include "sprites/collision_planes.h"
@@ -63,6 +65,28 @@ int FootRows(int rows, float scale, int footHeight) {
 }
 
 }  // namespace
+
+int TestTurnedMask(const PlaneView& plane, const CollisionMask* mask, int hx, int hy, int px, int py, float sx,
+                   float sy, float angle, int footHeight) {
+    {
+        masks::TurnedMaskHold hold;
+        if (const masks::TurnedPicture* picture = hold.Find(mask, hx, hy, sx, sy, angle)) {
+            // The same first row as the plain test: only the lowest footHeight rows of the box.
+            int64_t first = 0;
+            if (footHeight > 0) {
+                const masks::Placement at = {double(px), double(py), TurnOf(angle), sx, sy, footHeight};
+                const int64_t foot = masks::FootFirstRow(at, hx, hy, mask->width, mask->height);
+                first = foot > 0 ? foot : 0;
+            }
+            const masks::PlacedBits bits = {plane.bits, plane.stride, 0, 0, plane.width, plane.rows, nullptr};
+            return masks::PlacedBitsMeet(bits, masks::PlacedPicture(*picture, px, py), 0, first, plane.width,
+                                         plane.rows);
+        }
+    }
+    return TestMaskMaskTransformed(plane.bits, COLLISION_MASK_BITS(mask), 0, 0, plane.width, plane.rows, px, py, hx, hy,
+                                   mask->width, mask->height, sx, sy, angle, footHeight);
+}
+
 }  // namespace orv::planes
 
 using namespace orv;
