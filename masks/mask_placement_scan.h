@@ -157,19 +157,13 @@ public:
         const double slack = 1e-6;
         double lo = -INFINITY, hi = INFINITY;
         for (const Bound& b : bounds_) {
-            const double constant = dY * b.perRow;
-            if (b.perColumn == 0) {
+            if (b.flat) {
+                const double constant = dY * b.perRow;
                 if (!(constant > b.from - slack && constant < b.to + slack)) return false;
                 continue;
             }
-            // Multiplying by the reciprocal may differ from dividing in the last bit; the pixel
-            // margins the callers add cover that many times over.
-            double p = (b.from - constant) * b.inverse, q = (b.to - constant) * b.inverse;
-            if (p > q) {
-                const double r = p;
-                p = q;
-                q = r;
-            }
+            const double shift = dY * b.slope;
+            const double p = b.low - shift, q = b.high - shift;
             lo = p > lo ? p : lo;
             hi = q < hi ? q : hi;
         }
@@ -179,11 +173,23 @@ public:
     }
 
 private:
+    // perColumn * dX + perRow * dY inside (from, to); unless the bound is flat (perColumn 0),
+    // that is dX inside (low - slope * dY, high - slope * dY). Working with the reciprocal may
+    // differ from dividing in the last bits; the pixel margins the callers add cover that many
+    // times over.
     struct Bound {
-        double perColumn, perRow, inverse, from, to;
+        bool flat;
+        double perRow, from, to;
+        double low, high, slope;
     };
     void Set(int i, double perColumn, double perRow, double from, double to) {
-        bounds_[i] = {perColumn, perRow, perColumn == 0 ? 0 : 1 / perColumn, from, to};
+        Bound& b = bounds_[i];
+        b = {perColumn == 0, perRow, from, to, 0, 0, 0};
+        if (b.flat) return;
+        const double inverse = 1 / perColumn;
+        b.low = (inverse > 0 ? from : to) * inverse;
+        b.high = (inverse > 0 ? to : from) * inverse;
+        b.slope = perRow * inverse;
     }
     Bound bounds_[4];
 };
