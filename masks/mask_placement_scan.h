@@ -51,15 +51,26 @@ struct SolidExtent {
     int uMin, uMax, vMin, vMax, sumMin, sumMax, diffMin, diffMax;
 };
 
-// The first and last set pixel of a mask row of `words` 16-bit words; false when it has none.
-inline bool RowExtent(const uint8_t* row, int words, int* first, int* last) {
+// The first and last set pixel of a mask row of `stride` bytes (even); false when it has none.
+// Read as 32-bit words, and a 16-bit one at the end of rows whose stride is not a multiple of 4.
+inline uint32_t Word32(const uint8_t* p) {
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+inline uint32_t RowWord(const uint8_t* row, int stride, int k) {
+    return 4 * k + 4 <= stride ? Word32(row + 4 * k) : MaskWord(row, 2 * k);
+}
+inline bool RowExtent(const uint8_t* row, int stride, int* first, int* last) {
+    const int words = (stride + 3) >> 2;
     int k = 0;
-    while (k < words && MaskWord(row, k) == 0) ++k;
+    uint32_t w = 0;
+    while (k < words && (w = RowWord(row, stride, k)) == 0) ++k;
     if (k == words) return false;
-    *first = 16 * k + __builtin_ctz(MaskWord(row, k));
+    *first = 32 * k + __builtin_ctz(w);
     int e = words - 1;
-    while (MaskWord(row, e) == 0) --e;
-    *last = 16 * e + 31 - __builtin_clz(MaskWord(row, e));
+    while ((w = RowWord(row, stride, e)) == 0) --e;
+    *last = 32 * e + 31 - __builtin_clz(w);
     return true;
 }
 
@@ -70,7 +81,7 @@ inline bool SolidExtentOf(const MaskShape& b, SolidExtent* out) {
     SolidExtent e = {};
     for (int v = 0; v < b.h; ++v) {
         int first, last;
-        if (!RowExtent(b.bits + static_cast<intptr_t>(v) * stride, stride / 2, &first, &last)) continue;
+        if (!RowExtent(b.bits + static_cast<intptr_t>(v) * stride, stride, &first, &last)) continue;
         if (!any) e = {first, last, v, v, first + v, last + v, first - v, last - v};
         any = true;
         e.uMin = first < e.uMin ? first : e.uMin, e.uMax = last > e.uMax ? last : e.uMax;
@@ -152,6 +163,43 @@ public:
         Set(1, qc, qs, e.vMin - hy - 1.0, e.vMax - hy + 1.0);
         Set(2, pc + qc, ps + qs, e.sumMin - hx - hy - 2.0, e.sumMax - hx - hy + 2.0);
         Set(3, pc - qc, ps - qs, e.diffMin - hx + hy - 2.0, e.diffMax - hx + hy + 2.0);
+    }
+    // The offsets dY of the rows whose reach can meet the columns (xLow, xHigh) (offsets from
+    // the hot spot too): the rows where every lower bound stays below every upper one, widened
+    // by a row; false when there are none.
+    bool Rows(double xLow, double xHigh, double* dYLow, double* dYHigh) const {
+        const double slack = 1e-6;
+        double lo = -INFINITY, hi = INFINITY;
+        auto keep = [&](double coefficient, double limit) {  // coefficient * dY <= limit
+            if (coefficient > 0) {
+                const double q = limit / coefficient;
+                hi = q < hi ? q : hi;
+            } else if (coefficient < 0) {
+                const double q = limit / coefficient;
+                lo = q > lo ? q : lo;
+            } else if (limit < 0) {
+                lo = INFINITY;
+            }
+        };
+        // Lower bound i (low - slope dY) below upper bound j (high - slope dY), two columns of
+        // slack as Reach allows; the columns asked for are a bound of slope 0 on both sides.
+        for (int i = 0; i <= 4; ++i) {
+            if (i < 4 && bounds_[i].flat) {
+                const Bound& b = bounds_[i];
+                keep(b.perRow, b.to + slack);
+                keep(-b.perRow, -(b.from - slack));
+                continue;
+            }
+            const double lowI = i < 4 ? bounds_[i].low : xLow, slopeI = i < 4 ? bounds_[i].slope : 0;
+            for (int j = 0; j <= 4; ++j) {
+                if (j < 4 && bounds_[j].flat) continue;
+                const double highJ = j < 4 ? bounds_[j].high : xHigh, slopeJ = j < 4 ? bounds_[j].slope : 0;
+                keep(slopeJ - slopeI, highJ - lowI + 2);
+            }
+        }
+        *dYLow = lo - 1;
+        *dYHigh = hi + 1;
+        return lo <= hi;
     }
     bool Reach(double dY, double* low, double* high) const {
         const double slack = 1e-6;
@@ -242,6 +290,13 @@ int ScanPlacement(const Rows& a, int wA, int hA, const Shape& b, const Placement
         return bounded ? ScanRows<MappedRange::kNear>(a, r, b, p, nullptr)
                        : ScanRows<MappedRange::kAny>(a, r, b, p, nullptr);
     const SolidColumns columns(solid, p.turn, p.sx, p.sy, b.hx, b.hy);
+    // Only the rows whose narrowed columns can meet A's; a row that Reach would let through lies
+    // at most three columns outside them.
+    double dYLow, dYHigh;
+    if (!columns.Rows(r.x0 - p.ox - 3, r.x1 - p.ox + 3, &dYLow, &dYHigh)) return 0;
+    r.y0 = ClampedPixel(floor(p.oy + dYLow), r.y0, r.y1);
+    r.y1 = ClampedPixel(ceil(p.oy + dYHigh) + 1, r.y0, r.y1);
+    if (r.y0 >= r.y1) return 0;
     return bounded ? ScanRows<MappedRange::kNear>(a, r, b, p, &columns)
                    : ScanRows<MappedRange::kAny>(a, r, b, p, &columns);
 }
