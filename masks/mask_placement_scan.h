@@ -77,21 +77,19 @@ inline bool RowExtent(const uint8_t* row, int stride, int* first, int* last) {
 // False when the shape has no solid pixel at all.
 inline bool SolidExtentOf(const MaskShape& b, SolidExtent* out) {
     const int stride = MaskStride(b.w);
-    bool any = false;
-    SolidExtent e = {};
+    SolidExtent e = {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+    auto low = [](int& bound, int value) { bound = value < bound ? value : bound; };
+    auto high = [](int& bound, int value) { bound = value > bound ? value : bound; };
     for (int v = 0; v < b.h; ++v) {
         int first, last;
         if (!RowExtent(b.bits + static_cast<intptr_t>(v) * stride, stride, &first, &last)) continue;
-        if (!any) e = {first, last, v, v, first + v, last + v, first - v, last - v};
-        any = true;
-        e.uMin = first < e.uMin ? first : e.uMin, e.uMax = last > e.uMax ? last : e.uMax;
-        e.vMax = v;
-        e.sumMin = first + v < e.sumMin ? first + v : e.sumMin, e.sumMax = last + v > e.sumMax ? last + v : e.sumMax;
-        e.diffMin = first - v < e.diffMin ? first - v : e.diffMin;
-        e.diffMax = last - v > e.diffMax ? last - v : e.diffMax;
+        low(e.uMin, first), high(e.uMax, last);
+        low(e.vMin, v), high(e.vMax, v);
+        low(e.sumMin, first + v), high(e.sumMax, last + v);
+        low(e.diffMin, first - v), high(e.diffMax, last - v);
     }
     *out = e;
-    return any;
+    return e.uMin <= e.uMax;
 }
 inline bool SolidExtentOf(const SolidShape& b, SolidExtent* out) {
     *out = {0, b.w - 1, 0, b.h - 1, 0, b.w + b.h - 2, 1 - b.h, b.w - 1};

@@ -16,15 +16,6 @@ inline void Narrow(const int16_t* span, int offset, int* from, int* end) {
     if (last < *end) *end = last;
 }
 
-// kChunkBits pixels of a row from pixel `bit` on: read directly while the bytes lie inside the
-// row, the bounded read near its end.
-inline Chunk BitsAt(const uint8_t* row, int stride, int bit) {
-    const int at = bit >> 3, shift = bit & 7;
-    if (at + kChunkBytes >= stride) return RowChunk(row, stride, bit);
-    const Chunk low = LoadChunk(row + at);
-    return shift ? (low >> shift) | (Chunk{row[at + kChunkBytes]} << (kChunkBits - shift)) : low;
-}
-
 }  // namespace
 
 PlacedBits PlacedMask(const CollisionMask* mask, int64_t left, int64_t top) {
@@ -54,7 +45,7 @@ bool PlacedBitsMeet(const PlacedBits& a, const PlacedBits& b, int64_t left, int6
         if (a.spans) Narrow(a.spans + 2 * (ja + j), ia, &from, &end);
         if (b.spans) Narrow(b.spans + 2 * (jb + j), ib, &from, &end);
         for (int k = from; k < end; k += kChunkBits) {
-            const Chunk both = BitsAt(rowA, a.stride, ia + k) & BitsAt(rowB, b.stride, ib + k);
+            const Chunk both = RowChunkAt(rowA, a.stride, ia + k) & RowChunkAt(rowB, b.stride, ib + k);
             if (both & LowChunkBits(end - k)) return true;
         }
     }
