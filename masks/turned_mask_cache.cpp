@@ -121,13 +121,16 @@ public:
 
     const TurnedPicture* Find(const Key& k) {
         const size_t sourceBytes = SourceBytes(k);
-        for (Kept& p : kept_) {
+        // The picture found last first: a sprite is usually tested against many others in a row.
+        for (int i = -1; i < kPictures; ++i) {
+            Kept& p = kept_[i < 0 ? last_ : i];
             if (!p.source || !(p.key == k)) continue;
             if (memcmp(p.source, k.bits, sourceBytes) != 0) {
                 Drop(p);  // the bits changed under the same pointer
                 break;
             }
             p.lastUse = clock_;
+            last_ = static_cast<int>(&p - kept_);
             ++hits_;
             return &p.picture;
         }
@@ -188,7 +191,7 @@ private:
     os::Lock lock_;
     Kept kept_[kPictures] = {};
     Key remembered_[kRemembered] = {};
-    int next_ = 0;
+    int next_ = 0, last_ = 0;
     size_t bytes_ = 0;
     uint32_t clock_ = 0, hits_ = 0;
 };
