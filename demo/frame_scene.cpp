@@ -175,7 +175,7 @@ bool BuildFrameScene(FrameScene* s, WindowContext* window, SceneAssets* assets, 
         printf("window scene: the owner-drawn sprite could not be made\n");
         return false;
     }
-    return BuildSceneCollisions(s, assets);
+    return BuildSceneCollisions(s);
 }
 
 void AnimateFrameScene(FrameScene* s, int frame) {

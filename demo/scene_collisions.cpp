@@ -132,7 +132,7 @@ void FindTouches(FrameScene* s, std::vector<bool>* touched) {
 
 }  // namespace
 
-bool BuildSceneCollisions(FrameScene* s, SceneAssets*) {
+bool BuildSceneCollisions(FrameScene* s) {
     s->collisions = new SceneCollisions;
     SceneCollisions& c = *s->collisions;
     WindowContext* window = s->window;

@@ -4,13 +4,12 @@
 // Everything here is a function of the frame number, as the rest of the scene is, so that a scene
 // built afresh for any frame shows what the running one shows. The sprite queries read what was
 // last committed, which in the running scene is the previous frame; so the sprites that may touch
-// have twins in a hidden window of their own, placed and committed for the frame before they are
+// have twins in a hidden window of their own, placed and committed for each frame before they are
 // asked.
 #pragma once
 
 #include <vector>
 
-#include "demo/scene.h"
 #include "orvane.h"
 
 namespace demo {
@@ -33,7 +32,7 @@ struct SceneCollisions {
 
 // Builds the ledge (drawn on the work surface and stamped into new collision planes, with the
 // ground), the falling ball and the twin window. False (having said why) on failure.
-bool BuildSceneCollisions(FrameScene* scene, SceneAssets* assets);
+bool BuildSceneCollisions(FrameScene* scene);
 // Run after the sprites are placed for `frame`: fills scene->touches, gives the touching sprites
 // their touch ink and the others their own, and places the falling ball.
 void AnimateSceneCollisions(FrameScene* scene, int frame);
