@@ -8,6 +8,7 @@
 
 #include "demo/bank_demo.h"
 #include "demo/full_screen_demo_win32.h"
+#include "demo/music_demo_win32.h"
 #include "demo/report.h"
 #include "demo/scene.h"
 #include "demo/window_demo_win32.h"
@@ -107,5 +108,5 @@ int main(int argc, char** argv) {
     demo::ReportSurfaces();
     printf("Palettes and system colours:\n");
     demo::ReportPalettes();
-    return RenderFrames(out);
+    return RenderFrames(out) == 0 && demo::RunMusicDemo(out) ? 0 : 1;
 }

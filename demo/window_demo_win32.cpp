@@ -7,6 +7,7 @@
 
 #include "demo/frame_scene.h"
 #include "demo/screenshots_win32.h"
+#include "demo/sound_demo_win32.h"
 
 namespace demo {
 
@@ -16,6 +17,8 @@ constexpr int kWidth = 480, kHeight = 320;
 constexpr int kFrames = 300;
 constexpr int kShotEvery = 5;
 constexpr int kCheckEvery = 50;
+// With sound the frames keep a game's pace, so that the effects fall where the touches are seen.
+constexpr double kSoundFrameSeconds = 0.02;
 
 // What the window loses (uncovered, restored) is marked, so the next presentation repairs it.
 LRESULT CALLBACK SceneWindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
@@ -145,7 +148,8 @@ int CountUnlikeFreshFrame(WindowContext* c, SceneAssets* assets, int frame) {
     return unlike;
 }
 
-bool RunFrames(WindowContext* c, FrameScene* scene, SceneAssets* assets, CImageFilterMgr* filters, const char* out) {
+bool RunFrames(WindowContext* c, FrameScene* scene, SceneAssets* assets, CImageFilterMgr* filters, const char* out,
+               SoundDemo* sound) {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     double busy = 0, dirty = 0;
@@ -155,6 +159,7 @@ bool RunFrames(WindowContext* c, FrameScene* scene, SceneAssets* assets, CImageF
     for (int frame = 0; frame < kFrames; ++frame) {
         QueryPerformanceCounter(&start);
         AnimateFrameScene(scene, frame);
+        PlayTouchEffects(sound, scene->touches, scene->width, scene->statusTop);
         EraseSprites(c);
         CommitSprites(c);
         DrawSprites(c);
@@ -162,7 +167,9 @@ bool RunFrames(WindowContext* c, FrameScene* scene, SceneAssets* assets, CImageF
         PresentWindow(c);
         PumpMessages();
         QueryPerformanceCounter(&end);
-        busy += Seconds(start, end, frequency);
+        const double spent = Seconds(start, end, frequency);
+        busy += spent;
+        if (sound->on && spent < kSoundFrameSeconds) Sleep(static_cast<DWORD>((kSoundFrameSeconds - spent) * 1000));
         if (frame % kShotEvery == 0 && !TakeScreenshot(c, filters, out, frame, shots++, &last)) return false;
         if (frame % kCheckEvery == 0) {
             const int unlike = CountUnlikeFreshFrame(c, assets, frame);
@@ -198,7 +205,10 @@ bool RunWindowDemo(SceneAssets* assets, CImageFilterMgr* filters, const char* ou
     if (WindowContext* c = OpenWindow(app, true)) {
         PumpMessages();
         FrameScene scene;
-        ok = BuildFrameScene(&scene, c, assets, kFrames) && RunFrames(c, &scene, assets, filters, out);
+        SoundDemo sound;
+        ok = StartSoundDemo(&sound, app, GetWindowHandle(c), out) && BuildFrameScene(&scene, c, assets, kFrames) &&
+             RunFrames(c, &scene, assets, filters, out, &sound);
+        ok = FinishSoundDemo(&sound) && ok;
         FreeFrameScene(&scene);
     }
     DestroyAppContext(app);  // the window, its work surface and the images go with it

@@ -30,6 +30,8 @@ public:
     // The device object, made with the cooperative level for window when missing; null when
     // the system has no sound device. Under the sound lock.
     IDirectSound* EnsureDevice(HWND window);
+    // Moves the device's cooperative level to window when the window it rests on is gone.
+    void KeepLevelOnLiveWindow(HWND window);
     void ReleaseDevice();
     // Whether any sound of any active manager is playing or paused.
     bool AnyPlaying();
@@ -41,6 +43,7 @@ public:
     int32_t classRegistered;
     HWND window;          // for the cooperative level when a manager is given none
     int32_t windowOwned;  // the hidden window is ours to destroy
+    HWND levelWindow;     // the window the device's cooperative level was last set on
 };
 
 class CDSSoundManager final : public CSoundManager {

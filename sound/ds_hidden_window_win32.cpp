@@ -19,8 +19,15 @@ LRESULT CALLBACK HiddenWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     switch (message) {
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE) {
-                // Never keep the focus: it belongs to the program's own windows.
-                HWND next = GetWindow(window, GW_HWNDNEXT);
+                // Never keep the focus: it belongs to the program's own windows. It goes back to
+                // the window that just lost it, when that is one of this thread's; else to the
+                // next window down. (Where activation raises windows the two are one; without
+                // a window manager the next one down may be any other window.)
+                HWND previous = reinterpret_cast<HWND>(lParam);
+                HWND next = previous && previous != window && IsWindowVisible(previous) &&
+                                    GetWindowThreadProcessId(previous, nullptr) == GetCurrentThreadId()
+                                ? previous
+                                : GetWindow(window, GW_HWNDNEXT);
                 if (next) SetActiveWindow(next);
                 return 0;
             }

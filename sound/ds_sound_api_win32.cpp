@@ -31,7 +31,7 @@ void* ORVANE_CDECL PlatformBackEnd(int filters) {
 
 CDSSoundAPI::CDSSoundAPI(CSoundFilterMgr* filters)
     : CSoundAPI(filters), deviceCheckCount(0), deviceUserCount(0), device(nullptr), className("SoundMgr_SoundClass"),
-      classRegistered(0), window(nullptr), windowOwned(1) {}
+      classRegistered(0), window(nullptr), windowOwned(1), levelWindow(nullptr) {}
 
 CDSSoundAPI::~CDSSoundAPI() {
     StopTimer();
@@ -70,17 +70,27 @@ IDirectSound* CDSSoundAPI::EnsureDevice(HWND forWindow) {
     if (device) return device;
     IDirectSound* made = nullptr;
     if (FAILED(orv::sound::CreateDirectSound(&made)) || !made) return nullptr;
-    // Headless, the desktop stands in for a window that could not be made.
-    HWND level = forWindow ? forWindow : window ? window : GetDesktopWindow();
+    // A program's window may be gone by now (a program that remakes its window keeps its
+    // managers); headless, the desktop stands in for a window that could not be made.
+    HWND level = forWindow && IsWindow(forWindow) ? forWindow : window && IsWindow(window) ? window : GetDesktopWindow();
     made->SetCooperativeLevel(level, DSSCL_PRIORITY);
     device = made;
+    levelWindow = level;
     return device;
+}
+
+void CDSSoundAPI::KeepLevelOnLiveWindow(HWND forWindow) {
+    orv::os::LockGuard hold(SoundLock());
+    // A level on a destroyed window would follow the focus of a window that can never have it.
+    if (!device || !forWindow || !IsWindow(forWindow) || (levelWindow && IsWindow(levelWindow))) return;
+    if (SUCCEEDED(device->SetCooperativeLevel(forWindow, DSSCL_PRIORITY))) levelWindow = forWindow;
 }
 
 void CDSSoundAPI::ReleaseDevice() {
     orv::os::LockGuard hold(SoundLock());
     if (device) device->Release();
     device = nullptr;
+    levelWindow = nullptr;
 }
 
 bool CDSSoundAPI::AnyPlaying() {

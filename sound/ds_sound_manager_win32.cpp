@@ -32,6 +32,9 @@ CDSSoundManager::CDSSoundManager(CDSSoundAPI* soundApi, HWND hwnd)
     orv::os::LockGuard hold(SoundLock());
     if (!dsApi) return;
     orv::sound::RegisterHiddenWindowClass(dsApi);
+    // A program's window that the API took earlier and the program has since destroyed serves
+    // no longer: this manager's window, or a hidden one, takes its place.
+    if (dsApi->window && !dsApi->windowOwned && !IsWindow(dsApi->window)) dsApi->window = nullptr;
     if (dsApi->window) return;
     if (hwnd) {
         dsApi->window = hwnd;
@@ -50,6 +53,17 @@ CDSSoundManager::~CDSSoundManager() {
         primary = nullptr;
         if (dsApi && --dsApi->deviceUserCount == 0) dsApi->ReleaseDevice();
         if (dsApi) --dsApi->deviceCheckCount;
+    } else {
+        // Never activated (no sound device): Deactivate did not run, yet the sounds loaded into
+        // it are still this manager's to free.
+        while (sounds && sounds->usedTail) {
+            auto* s = static_cast<CSound*>(sounds->ListGetAt(sounds->usedTail));
+            if (!s) {
+                sounds->ListRemoveAt(sounds->usedTail);
+                continue;
+            }
+            s->Unload();
+        }
     }
     // The last manager takes the window with it; the next one starts afresh.
     if (dsApi && dsApi->managerCount == 1) {
@@ -81,6 +95,7 @@ int CDSSoundManager::Activate(HWND hwnd) {
         --dsApi->deviceCheckCount;
         return 0;
     }
+    dsApi->KeepLevelOnLiveWindow(window);
     if (!primary) primary = CreatePrimary(device);
     ++dsApi->deviceUserCount;
     if (!CSoundManager::Activate(hwnd)) {

@@ -1,7 +1,7 @@
 // Stopping, pausing and asking about channels, their settings and the master volume and pan.
-#include <string.h>
-
 #include "banks/sample_text.h"
+#include "sound/music_player.h"
+#include "sound/music_record.h"
 #include "sound/sample_channels.h"
 
 using namespace orv;
@@ -11,37 +11,7 @@ namespace {
 
 constexpr int kMusicType = SAMPLE_MIDI;
 
-// The application's music record after its device word: key, flags, notify window, loops,
-// paused flag, saved position, name copy. Only read here; the music player owns it.
-struct MusicView {
-    int32_t key;
-    uint32_t flags;
-    int32_t notify;
-    int32_t loops;
-    int32_t paused;
-    int32_t position;
-    void* name;
-};
-static_assert(sizeof(MusicView) == sizeof(AppContext::musicState), "music record");
-
-MusicView Music(AppContext* app) {
-    MusicView m;
-    memcpy(&m, app->musicState, sizeof m);
-    return m;
-}
-
-bool MusicLoaded(AppContext* app) { return app->musicDevice != -1; }
-bool MusicPaused(AppContext* app) { return MusicLoaded(app) && Music(app).paused; }
-
-bool IsMusicKey(AppContext* app, SampleKey key) {
-    if (!MusicLoaded(app) || !key) return false;
-    MusicView m = Music(app);
-    if (!KeyIsName(key)) return m.name == nullptr && m.key == static_cast<int32_t>(key);
-    if (!m.name) return false;
-    if (m.flags & PLAY_NAME_WIDE)
-        return SampleNamesEqual(static_cast<const OrvChar16*>(m.name), reinterpret_cast<const OrvChar16*>(key));
-    return SampleAnsiNamesEqual(static_cast<const char*>(m.name), reinterpret_cast<const char*>(key));
-}
+bool MusicPaused(AppContext* app) { return MusicOpen(app) && LoadMusic(app).paused; }
 
 bool Sounding(ChannelRecord* c) {
     CSound* s = ChannelInUse(c) ? ChannelSound(c) : nullptr;
@@ -120,7 +90,11 @@ int PositionMsOf(ChannelRecord* c) {
 }  // namespace
 
 extern "C" void ORVANE_CDECL StopSample(AppContext* app, int type, SampleKey key) {
-    if (!app || type == kMusicType) return;
+    if (!app) return;
+    if (type == kMusicType) {
+        StopMusic(app, key);
+        return;
+    }
     for (int i = 0; i < APP_CHANNEL_COUNT; ++i) {
         ChannelRecord* c = &Channels(app)[i];
         if (!key || ChannelHolds(c, key)) ClearChannel(c);
@@ -131,26 +105,30 @@ extern "C" void ORVANE_CDECL StopChannel(AppContext* app, int n) {
     if (ChannelRecord* c = ChannelOf(app, n)) ClearChannel(c);
 }
 
-extern "C" void ORVANE_CDECL PauseSample(AppContext* app, int type, SampleKey key) {
-    if (!app || type == kMusicType) return;
+extern "C" int ORVANE_CDECL PauseSample(AppContext* app, int type, SampleKey key) {
+    if (!app) return -1;
+    if (type == kMusicType) return PauseMusic(app);
     if (key) {
         if (ChannelRecord* c = FirstChannelHolding(app, key)) PauseOne(c);
-        return;
+        return 0;
     }
     for (int i = 0; i < APP_CHANNEL_COUNT; ++i) PauseOne(&Channels(app)[i]);
+    return 0;
 }
 
 extern "C" void ORVANE_CDECL PauseChannel(AppContext* app, int n) {
     if (ChannelRecord* c = ChannelOf(app, n)) PauseOne(c);
 }
 
-extern "C" void ORVANE_CDECL ResumeSample(AppContext* app, int type, SampleKey key) {
-    if (!app || type == kMusicType) return;
+extern "C" int ORVANE_CDECL ResumeSample(AppContext* app, int type, SampleKey key) {
+    if (!app) return -1;
+    if (type == kMusicType) return ResumeMusic(app);
     if (key) {
         if (ChannelRecord* c = FirstChannelHolding(app, key)) ResumeOne(c);
-        return;
+        return 0;
     }
     for (int i = 0; i < APP_CHANNEL_COUNT; ++i) ResumeOne(&Channels(app)[i]);
+    return 0;
 }
 
 extern "C" void ORVANE_CDECL ResumeChannel(AppContext* app, int n) {
@@ -166,7 +144,7 @@ extern "C" int ORVANE_CDECL IsSamplePlaying(AppContext* app, SampleKey key) {
         if ((!key || ChannelHolds(c, key)) && SoundingOrCleared(c)) any = true;
     }
     if (key) return any ? 1 : 0;
-    return (any ? 1 : 0) + (MusicLoaded(app) ? 2 : 0);
+    return (any ? 1 : 0) + (MusicOpen(app) ? 2 : 0);
 }
 
 extern "C" int ORVANE_CDECL GetPauseState(AppContext* app, SampleKey key) {

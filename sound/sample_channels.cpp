@@ -1,5 +1,6 @@
 // The channel records of an application and what every channel call needs of them.
 #include <stdlib.h>
+#include <string.h>
 
 #include "banks/sample_text.h"
 #include "sound/sample_channels.h"
@@ -66,6 +67,15 @@ void ClearChannel(ChannelRecord* c) {
 }
 
 bool KeyIsName(SampleKey key) { return static_cast<uintptr_t>(key) > 0xFFFF && key != -1; }
+
+void* CopyKeyName(SampleKey key, bool wide) {
+    size_t bytes =
+        wide ? (static_cast<size_t>(SampleNameUnits(reinterpret_cast<const OrvChar16*>(key))) + 1) * sizeof(OrvChar16)
+             : strlen(reinterpret_cast<const char*>(key)) + 1;
+    void* copy = malloc(bytes);
+    if (copy) memcpy(copy, reinterpret_cast<const void*>(key), bytes);
+    return copy;
+}
 
 bool ChannelHolds(const ChannelRecord* c, SampleKey key) {
     if (!key || !ChannelInUse(c)) return false;

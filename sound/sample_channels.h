@@ -22,6 +22,8 @@ void ClearChannel(ChannelRecord* c);
 // The channel plays key: a handle, or a name compared in the form the channel was played by.
 bool ChannelHolds(const ChannelRecord* c, SampleKey key);
 bool KeyIsName(SampleKey key);
+// A malloc'd copy of the zero-terminated name key points at (UTF-16 when wide), or null.
+void* CopyKeyName(SampleKey key, bool wide);
 // The first channel of all 32 holding key, or null.
 ChannelRecord* FirstChannelHolding(AppContext* app, SampleKey key);
 // Sends the channel's volume and pan, scaled by the master ones, to its sound.

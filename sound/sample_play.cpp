@@ -1,4 +1,5 @@
-// PlaySample: loading a deferred sample, choosing a channel and starting the sound on it.
+// PlaySample: loading a deferred sample, choosing a channel and starting the sound on it; music
+// goes to its own player.
 #include <stdlib.h>
 #include <string.h>
 
@@ -7,6 +8,7 @@
 #include "banks/sample_bank.h"
 #include "banks/sample_records.h"
 #include "banks/sample_text.h"
+#include "sound/music_player.h"
 #include "sound/sample_channels.h"
 #include "sound/sample_files.h"
 
@@ -60,21 +62,6 @@ ChannelRecord* ChooseChannel(AppContext* app, int flags, int channel, int* resul
     return nullptr;
 }
 
-void* CopyName(SampleKey key, bool wide) {
-    if (wide) {
-        const auto* name = reinterpret_cast<const OrvChar16*>(key);
-        size_t bytes = (static_cast<size_t>(SampleNameUnits(name)) + 1) * sizeof(OrvChar16);
-        void* copy = malloc(bytes);
-        if (copy) memcpy(copy, name, bytes);
-        return copy;
-    }
-    const auto* name = reinterpret_cast<const char*>(key);
-    size_t bytes = strlen(name) + 1;
-    void* copy = malloc(bytes);
-    if (copy) memcpy(copy, name, bytes);
-    return copy;
-}
-
 CInputFile* StreamOf(SampleItem* item, SampleKey key, bool byName, bool wide) {
     if (byName) return OpenSampleFile({INVALID_HANDLE_VALUE, reinterpret_cast<const void*>(key), wide, 0, 0});
     if (item->flags & SAMPLE_EXTERNAL) {
@@ -92,7 +79,8 @@ CInputFile* StreamOf(SampleItem* item, SampleKey key, bool byName, bool wide) {
     return s;
 }
 
-int Play(CSoundManager* mgr, AppContext* app, SampleKey key, int flags, int loops, int channel, bool wide) {
+int Play(CSoundManager* mgr, AppContext* app, SampleKey key, HWND notify, int flags, int loops, int channel,
+         bool wide) {
     if (!app) return -1;
     const bool byName = (flags & (PLAY_NAME_ANSI | PLAY_NAME_WIDE)) != 0;
     SampleItem* item = nullptr;
@@ -108,7 +96,8 @@ int Play(CSoundManager* mgr, AppContext* app, SampleKey key, int flags, int loop
         type = SampleType(item);
     }
     if (!(flags & PLAY_LOOPS)) loops = 1;
-    // Music (SAMPLE_MIDI) has a player of its own, not built into this library yet.
+    // Music takes neither the manager nor a channel.
+    if (type == SAMPLE_MIDI) return PlayMusic(app, {key, notify, flags, loops, wide});
     if (type != SAMPLE_WAVE) return -1;
     if (item && (item->flags & SAMPLE_DEFERRED)) {
         if (LoadDeferred(app, handle, item) != 0) return -1;
@@ -135,7 +124,7 @@ int Play(CSoundManager* mgr, AppContext* app, SampleKey key, int flags, int loop
         stream->Delete();
         return -1;
     }
-    void* name = byName ? CopyName(key, wide) : nullptr;
+    void* name = byName ? CopyKeyName(key, wide) : nullptr;
     if (byName && !name) {
         sound->Unload();
         return -1;
@@ -150,18 +139,27 @@ int Play(CSoundManager* mgr, AppContext* app, SampleKey key, int flags, int loop
     ApplyChannelVolume(app, c);
     ApplyChannelPan(app, c);
     if (c->frequency) sound->SetFrequency(c->frequency);
-    sound->Play();
+    if (!sound->Play()) {
+        // Nothing sounds (no device, no buffer): say so, and leave the channel free.
+        sound->Unload();
+        free(name);
+        c->sample = 0;
+        c->name = nullptr;
+        c->sound = nullptr;
+        c->flags &= ~kPlayFlagsMask;
+        return -1;
+    }
     return 0;
 }
 
 }  // namespace
 
-extern "C" int ORVANE_CDECL PlaySample(CSoundManager* mgr, AppContext* app, SampleKey key, HWND, int flags, int loops,
-                                       int channel) {
-    return Play(mgr, app, key, flags, loops, channel, false);
+extern "C" int ORVANE_CDECL PlaySample(CSoundManager* mgr, AppContext* app, SampleKey key, HWND notify, int flags,
+                                       int loops, int channel) {
+    return Play(mgr, app, key, notify, flags, loops, channel, false);
 }
 
-extern "C" int ORVANE_CDECL PlaySampleW(CSoundManager* mgr, AppContext* app, SampleKey key, HWND, int flags, int loops,
-                                        int channel) {
-    return Play(mgr, app, key, flags, loops, channel, true);
+extern "C" int ORVANE_CDECL PlaySampleW(CSoundManager* mgr, AppContext* app, SampleKey key, HWND notify, int flags,
+                                        int loops, int channel) {
+    return Play(mgr, app, key, notify, flags, loops, channel, true);
 }

@@ -98,7 +98,9 @@ extern "C" int ORVANE_CDECL SetDisplayFormat(AppContext* app, int mode) {
 extern "C" void ORVANE_CDECL DestroyAppContext(AppContext* app) {
     if (!app || (app->flags & APP_FLAG_DESTROYING)) return;
     app->flags |= APP_FLAG_DESTROYING;
-    // The channels' sounds read the sample bank's data: they stop before it goes.
+    // The music first, then the channels, whose sounds read the sample bank's data: they stop
+    // before it goes.
+    StopSample(app, SAMPLE_MIDI, 0);
     StopSample(app, SAMPLE_WAVE, 0);
     DestroyAppWindows(app);
     BankLockTable(app, -1);

@@ -398,7 +398,22 @@ ORVANE_EXTERN_C_END
 // holding at most one playing sound of the sample bank (orvane/banks.h) or of a file. A key names
 // what a channel plays: a sample handle (1 .. 0xFFFF), or, above 0xFFFF, a file name pointer,
 // compared ignoring case with the name the channel was played by (in that play's form). Type 2
-// (SAMPLE_MIDI) addresses the application's music, which these calls leave alone.
+// (SAMPLE_MIDI) addresses the application's music instead of its channels.
+//
+// Music: one MIDI piece at a time per application, played by the system's media control
+// interface (a "sequencer" device), never on a channel. PlaySample starts it when the sample is
+// a SAMPLE_MIDI one (its data is the zero-terminated file name) or, by name, when the high 16
+// bits of the flags say SAMPLE_MIDI. Its device ID is the application's musicDevice, -1 while
+// none is open. When the piece ends the device sends MM_MCINOTIFY to the notify window, with
+// MCI_NOTIFY_SUCCESSFUL in wParam and the device ID in lParam: the program then calls
+// StopSample(app, SAMPLE_MIDI, -1), which plays the piece again while PLAY_LOOPS passes remain
+// and closes it after the last. Other notifications (aborted, superseded by a pause and resume)
+// need nothing. DestroyAppContext closes the music first.
+//
+// Watch out: the window's thread must take its messages for the notifications to arrive; a
+// notice of a piece since replaced may still be queued, so compare lParam with musicDevice; and
+// MCI error codes (256 and above) come back unchanged from PlaySample, PauseSample and
+// ResumeSample: a missing file gives MCIERR_FILE_NOT_FOUND.
 
 #include <stddef.h>
 
@@ -434,25 +449,37 @@ ORVANE_EXTERN_C_BEGIN
     // whose sound ended; else the first one not protected; else with PLAY_FORCE the first
     // unlocked one). A chosen channel starts at volume 100, pan 0 and the data's own rate. A
     // deferred sample is read from its file first; a null manager then only does that. loops
-    // counts passes with PLAY_LOOPS (0 = until stopped). notify is for music. Returns 0; -1 for a
-    // null application, no such sample, a type other than SAMPLE_WAVE, a deferred or external
-    // sample whose record or file is bad, a protected channel asked for without PLAY_FORCE, or
-    // data no sound filter decodes (the channel is then left cleared); 1 when no channel is free.
+    // counts passes with PLAY_LOOPS (0 = until stopped). Returns 0; -1 for a null application,
+    // no such sample, a type other than SAMPLE_WAVE or SAMPLE_MIDI, a deferred or external sample
+    // whose record or file is bad, a protected channel asked for without PLAY_FORCE, or data no
+    // sound filter decodes, or a sound that cannot start (no sound device; the channel is then
+    // left cleared in both cases); 1 when no channel is free.
+    // SAMPLE_MIDI plays as the application's music, without manager or channel, and notify
+    // gets MM_MCINOTIFY when it ends: the music playing is closed first (unless it was played
+    // with PLAY_PROTECT bits and this play lacks PLAY_FORCE: -1), then the file opens. -1 too
+    // for a sample whose data holds no zero to end the file name; an MCI error when the file
+    // cannot be opened or played, and no music is then left open.
     ORVANE_API int ORVANE_CDECL PlaySample(CSoundManager * mgr, AppContext * app, SampleKey key, HWND notify,
                                            int flags, int loops, int channel);
     // PlaySample with PLAY_NAME_WIDE names.
     ORVANE_API int ORVANE_CDECL PlaySampleW(CSoundManager * mgr, AppContext * app, SampleKey key, HWND notify,
                                             int flags, int loops, int channel);
-    // Stops and clears every channel playing key, or all channels for a null key.
+    // Stops and clears every channel playing key, or all channels for a null key. Type 2: key -1
+    // is the end of the music's playback (it plays again from the start while PLAY_LOOPS passes
+    // remain, loops 0 for ever, else it closes); any other key closes the music.
     ORVANE_API void ORVANE_CDECL StopSample(AppContext * app, int type, SampleKey key);
     // Stops and clears channel n.
     ORVANE_API void ORVANE_CDECL StopChannel(AppContext * app, int n);
-    // Pauses the first channel holding key (null key: every channel) that plays.
-    ORVANE_API void ORVANE_CDECL PauseSample(AppContext * app, int type, SampleKey key);
+    // Pauses the first channel holding key (null key: every channel) that plays; returns 0.
+    // Type 2 pauses the music and remembers where: 0, the MCI error, or -1 when no music is
+    // open or it is paused already.
+    ORVANE_API int ORVANE_CDECL PauseSample(AppContext * app, int type, SampleKey key);
     // Pauses channel n when it plays.
     ORVANE_API void ORVANE_CDECL PauseChannel(AppContext * app, int n);
-    // Resumes the first paused channel holding key (null key: every channel).
-    ORVANE_API void ORVANE_CDECL ResumeSample(AppContext * app, int type, SampleKey key);
+    // Resumes the first paused channel holding key (null key: every channel); returns 0. Type 2
+    // resumes the music from where the pause left it: 0, the MCI error, or -1 when no music is
+    // open or it is not paused.
+    ORVANE_API int ORVANE_CDECL ResumeSample(AppContext * app, int type, SampleKey key);
     // Resumes channel n when it is paused.
     ORVANE_API void ORVANE_CDECL ResumeChannel(AppContext * app, int n);
     // 1 when a channel holding key plays or is paused (channels whose sound ended are cleared on

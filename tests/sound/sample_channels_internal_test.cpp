@@ -10,6 +10,7 @@
 
 #include "orvane/window.h"
 #include "banks/sample_bank.h"
+#include "sound/music_device.h"
 #include "sound/sample_files.h"
 #include "sound_backend_double.h"
 
@@ -101,7 +102,9 @@ TEST_F(Channels, NullContextBadKeysAndNullManager) {
     EXPECT_EQ(PlaySample(manager, &app, 99, nullptr, 0, 1, 0), -1);
     EXPECT_EQ(PlaySample(manager, &app, 0, nullptr, 0, 1, 0), -1);
     int midi = AddSampleA(&app, SAMPLE_MIDI, "tune", "tune.mid", 9);
-    EXPECT_EQ(PlaySample(manager, &app, midi, nullptr, 0, 1, 0), -1) << "no music player here";
+    EXPECT_EQ(PlaySample(manager, &app, midi, nullptr, 0, 1, 0), orv::sound::kMciErrDeviceNotInstalled)
+        << "music goes to the music device, of which the host has none";
+    EXPECT_EQ(app.musicDevice, -1);
     int other = AddSampleA(&app, 5, "odd", tone.data(), static_cast<int>(tone.size()));
     EXPECT_EQ(PlaySample(manager, &app, other, nullptr, 0, 1, 0), -1);
     EXPECT_EQ(PlaySample(nullptr, &app, sample, nullptr, 0, 1, 0), 0) << "loaded, nothing plays";
@@ -293,8 +296,11 @@ TEST_F(Channels, PlaysByNameKeepACopyFoundIgnoringCase) {
     StopSample(&app, SAMPLE_WAVE, reinterpret_cast<SampleKey>(upper));
     EXPECT_EQ(Channel(4)->name, nullptr);
     EXPECT_NE(Channel(1)->name, nullptr);
-    // A name type other than wave, and a file that does not open.
+    // A name of another type (music goes to the music device, which the host lacks, not to a
+    // channel), and a file that does not open.
     EXPECT_EQ(PlaySample(manager, &app, reinterpret_cast<SampleKey>(upper), nullptr, PLAY_NAME_ANSI | (2 << 16), 1, 0),
+              orv::sound::kMciErrDeviceNotInstalled);
+    EXPECT_EQ(PlaySample(manager, &app, reinterpret_cast<SampleKey>(upper), nullptr, PLAY_NAME_ANSI | (5 << 16), 1, 0),
               -1);
     Files().file.clear();
     EXPECT_EQ(PlaySample(manager, &app, reinterpret_cast<SampleKey>(upper), nullptr, PLAY_NAME_ANSI | (1 << 16), 1, 6),

@@ -11,6 +11,8 @@ shift
 [ -f "$state/env" ] || { echo "pulse-run: no Wine session in $state" >&2; exit 1; }
 . "$state/env"
 export WINEDEBUG=${ORVANE_WINEDEBUG:--all}
+# Extra DLL overrides, as wine-run.sh takes them (the null MIDI driver, say).
+if [ -n "${ORVANE_WINEDLLOVERRIDES:-}" ]; then export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$ORVANE_WINEDLLOVERRIDES"; fi
 command -v pulseaudio >/dev/null && command -v parec >/dev/null ||
   { echo "pulse-run: pulseaudio and parec are missing (tools/install-deps.sh installs them)" >&2; exit 1; }
 dir=$(mktemp -d)

@@ -8,7 +8,10 @@
 # the test that was meant then finds no sink and fails (tests/support/sound_sink_win32.h).
 function(orvane_sound_sink)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/sound-sinks)
-  set(script ${dir}/sound_sinks.cmake)
+  # A script per call, named after its first test, so that a folder may call this more than once.
+  list(GET ARGN 0 first)
+  string(MAKE_C_IDENTIFIER "${first}" first)
+  set(script ${dir}/sound_sinks_${first}.cmake)
   set(text "")
   foreach(test IN LISTS ARGN)
     string(MAKE_C_IDENTIFIER "${test}" id)
@@ -20,6 +23,25 @@ function(orvane_sound_sink)
       "set_tests_properties(\"win32.${test}\" PROPERTIES ENVIRONMENT_MODIFICATION\n"
       "  \"ALSA_CONFIG_PATH=set:${config};ORVANE_SOUND_SINK=set:${raw}\")\n")
   endforeach()
+  file(WRITE ${script} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# orvane_no_sound_device(Suite.Name ...): runs each named win32 test on a system without a sound
+# device. Its ALSA configuration names a sound card that does not exist as the default device, so
+# Wine's ALSA driver finds nothing to open and DirectSound has no device, as on a machine without
+# sound hardware. The test reads ORVANE_NO_SOUND_DEVICE to know it was meant to run so.
+function(orvane_no_sound_device)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/sound-sinks)
+  set(config ${dir}/no_device.conf)
+  file(WRITE ${config} "pcm.!default { type hw; card 99 }\nctl.!default { type hw; card 99 }\n")
+  set(text "")
+  foreach(test IN LISTS ARGN)
+    string(APPEND text
+      "set_tests_properties(\"win32.${test}\" PROPERTIES ENVIRONMENT_MODIFICATION\n"
+      "  \"ALSA_CONFIG_PATH=set:${config};ORVANE_NO_SOUND_DEVICE=set:1\")\n")
+  endforeach()
+  set(script ${dir}/no_sound_device.cmake)
   file(WRITE ${script} "${text}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
