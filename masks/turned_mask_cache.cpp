@@ -37,7 +37,8 @@ struct Kept {
     Key key;
     uint8_t* source;  // the mask's bits when it was painted
     uint8_t* block;   // the picture's bits, then its spans
-    size_t bytes;     // source and block together
+    uint8_t* banded;  // the bands and their bits
+    size_t bytes;     // source, block and bands together
     TurnedPicture picture;
     uint32_t lastUse;
 };
@@ -45,6 +46,7 @@ struct Kept {
 void Free(Kept& k) {
     free(k.source);
     free(k.block);
+    free(k.banded);
     k = Kept{};
 }
 
@@ -78,6 +80,61 @@ void MeasureSpans(const uint8_t* bits, int stride, int width, int height, int16_
     }
 }
 
+// Rows per band: few enough that a band's columns stay close to its rows' own.
+constexpr int kBandRows = 8;
+
+// The columns [*first, *end) that rows [y, y + rows) of the picture use; false when none.
+bool BandColumns(const TurnedPicture& p, int y, int rows, int* first, int* end) {
+    *first = p.width, *end = 0;
+    for (int j = y; j < y + rows; ++j) {
+        if (p.spans[2 * j] >= p.spans[2 * j + 1]) continue;
+        *first = p.spans[2 * j] < *first ? p.spans[2 * j] : *first;
+        *end = p.spans[2 * j + 1] > *end ? p.spans[2 * j + 1] : *end;
+    }
+    return *first < *end;
+}
+
+// Cuts the picture into bands of kBandRows rows, each to the columns its rows use; false when
+// memory is short.
+bool CutBands(Kept* kept) {
+    TurnedPicture& p = kept->picture;
+    size_t bitBytes = 0;
+    int count = 0;
+    for (int y = 0; y < p.height; y += kBandRows) {
+        const int rows = p.height - y < kBandRows ? p.height - y : kBandRows;
+        int first, end;
+        if (!BandColumns(p, y, rows, &first, &end)) continue;  // nothing shows in these rows
+        ++count;
+        bitBytes += static_cast<size_t>(MaskStride(end - first)) * rows;
+    }
+    const size_t headBytes = sizeof(TurnedBand) * static_cast<size_t>(count);
+    kept->banded = static_cast<uint8_t*>(calloc(1, headBytes + bitBytes + 1));
+    if (!kept->banded) return false;
+    auto* bands = reinterpret_cast<TurnedBand*>(kept->banded);
+    uint8_t* bits = kept->banded + headBytes;
+    int k = 0;
+    for (int y = 0; y < p.height; y += kBandRows) {
+        const int rows = p.height - y < kBandRows ? p.height - y : kBandRows;
+        int first, end;
+        if (!BandColumns(p, y, rows, &first, &end)) continue;
+        const TurnedBand b = {first, y, end - first, rows, bits};
+        const int stride = MaskStride(b.width);
+        for (int j = 0; j < rows; ++j) {
+            const uint8_t* row = p.bits + static_cast<intptr_t>(y + j) * p.stride;
+            uint8_t* to = bits + static_cast<intptr_t>(j) * stride;
+            for (int i = 0; i < (b.width + 7) >> 3; ++i)
+                to[i] = static_cast<uint8_t>(RowBits<uint32_t>(row, p.stride, first + 8 * i));
+            if (b.width & 7) to[(b.width - 1) >> 3] &= static_cast<uint8_t>((1u << (b.width & 7)) - 1);
+        }
+        bits += static_cast<size_t>(stride) * rows;
+        bands[k++] = b;
+    }
+    p.bands = bands;
+    p.bandCount = count;
+    kept->bytes += headBytes + bitBytes;
+    return true;
+}
+
 // Paints the picture of k's mask into *out; false when it would be too large or memory is short.
 bool Paint(const Key& k, Kept* out) {
     const SeenExtent e = SeenExtentOf(k.hx, k.hy, k.width, k.height, k.sx, k.sy);
@@ -105,7 +162,11 @@ bool Paint(const Key& k, Kept* out) {
     auto* spans = reinterpret_cast<int16_t*>(kept.block + bitBytes);
     MeasureSpans(kept.block, stride, width, height, spans);
     kept.bytes = sourceBytes + bitBytes + spanBytes;
-    kept.picture = {kept.block, stride, width, height, hotX, hotY, spans};
+    kept.picture = {kept.block, stride, width, height, hotX, hotY, spans, nullptr, 0};
+    if (!CutBands(&kept)) {
+        Free(kept);
+        return false;
+    }
     *out = kept;
     return true;
 }

@@ -29,14 +29,24 @@ PlacedBits PlacedMask(const CollisionMask* mask, int64_t left, int64_t top);
 // Whether a and b share a set pixel inside [left, right) x [top, bottom).
 bool PlacedBitsMeet(const PlacedBits& a, const PlacedBits& b, int64_t left, int64_t top, int64_t right, int64_t bottom);
 
+// Rows [y, y + height) of a picture cut to the columns [x, x + width) they use, as a mask of its
+// own (stride MaskStride(width)): the form the plain mask-against-mask test takes.
+struct TurnedBand {
+    int x, y, width, height;
+    const uint8_t* bits;
+};
+
 // What a mask shows when placed with hot spot (hx, hy), scales and angle: the frame's pixel
 // (hotX + dX, hotY + dY) is set when the placed mask shows a set pixel at offset (dX, dY) from
-// where its hot spot lies, and no pixel outside the frame shows one.
+// where its hot spot lies, and no pixel outside the frame shows one. The same pixels come once
+// more as bands of a few rows, for tests against a large upright mask (a plane).
 struct TurnedPicture {
     const uint8_t* bits;
     int stride, width, height;
     int hotX, hotY;
     const int16_t* spans;  // two per row, as PlacedBits
+    const TurnedBand* bands;
+    int bandCount;
 };
 
 // The picture with its hot spot at (x, y).

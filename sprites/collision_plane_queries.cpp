@@ -2,6 +2,7 @@
 #include "blit/rotation_geometry.h"
 #include "masks/mask_bits.h"
 #include "masks/mask_placement_scan.h"
+#include "masks/mask_tests.h"
 #include "masks/turned_mask_cache.h"
 #include "orvane/banks.h"
 #include "orvane/sprites.h"
@@ -72,15 +73,25 @@ int TestTurnedMask(const PlaneView& plane, const CollisionMask* mask, int hx, in
         masks::TurnedMaskHold hold;
         if (const masks::TurnedPicture* picture = hold.Find(mask, hx, hy, sx, sy, angle)) {
             // The same first row as the plain test: only the lowest footHeight rows of the box.
-            int64_t first = 0;
+            int64_t first = INT64_MIN;
             if (footHeight > 0) {
                 const masks::Placement at = {double(px), double(py), TurnOf(angle), sx, sy, footHeight};
-                const int64_t foot = masks::FootFirstRow(at, hx, hy, mask->width, mask->height);
-                first = foot > 0 ? foot : 0;
+                first = masks::FootFirstRow(at, hx, hy, mask->width, mask->height);
             }
-            const masks::PlacedBits bits = {plane.bits, plane.stride, 0, 0, plane.width, plane.rows, nullptr};
-            return masks::PlacedBitsMeet(bits, masks::PlacedPicture(*picture, px, py), 0, first, plane.width,
-                                         plane.rows);
+            // Band by band, each a mask of its own for the plain word test against the plane.
+            const int64_t left = int64_t{px} - picture->hotX, top = int64_t{py} - picture->hotY;
+            for (int i = 0; i < picture->bandCount; ++i) {
+                const masks::TurnedBand& b = picture->bands[i];
+                const int64_t bandLeft = left + b.x, bandTop = top + b.y;
+                const int64_t skipped = first > bandTop ? first - bandTop : 0;
+                if (skipped >= b.height || !FitsInt(bandLeft) || !FitsInt(bandTop + skipped)) continue;
+                const uint8_t* bits = b.bits + skipped * masks::MaskStride(b.width);
+                if (masks::TestMaskMaskFast(plane.bits, bits, 0, 0, plane.width, plane.rows, static_cast<int>(bandLeft),
+                                            static_cast<int>(bandTop + skipped), b.width,
+                                            static_cast<int>(b.height - skipped)))
+                    return 1;
+            }
+            return 0;
         }
     }
     return TestMaskMaskTransformed(plane.bits, COLLISION_MASK_BITS(mask), 0, 0, plane.width, plane.rows, px, py, hx, hy,
