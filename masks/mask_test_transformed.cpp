@@ -1,6 +1,7 @@
 // The rotated and scaled tests: a mask or a solid rectangle placed with a hot spot, a scale and an
 // angle, against an upright mask or a rectangle, and the point tests of sprite queries.
 #include <math.h>
+#include <atomic>
 #include <string.h>
 
 #include "masks/mask_placement_scan.h"
@@ -12,14 +13,24 @@ namespace {
 bool UsableScale(float scale) { return (scale > 0 || scale < 0) && isfinite(scale); }
 
 // TurnOf for angles that come back call after call (one sprite tested against many): the sine and
-// cosine cost more than a small test, so each thread keeps its last angle's.
+// cosine cost more than a small test, so the last angle's are kept. One record for every thread,
+// taken with a flag rather than kept per thread: per-thread storage may allocate on first use, and
+// the tests allocate nothing. A thread that finds it taken computes its own.
+struct TurnMemo {
+    std::atomic<bool> busy{false};
+    float angle = 0;
+    Turn turn = {1, 0};
+};
+
 Turn RememberedTurnOf(float angle) {
-    thread_local float last = 0;
-    thread_local Turn turn = {1, 0};
-    if (memcmp(&angle, &last, sizeof angle) != 0) {
-        turn = TurnOf(angle);
-        last = angle;
+    static TurnMemo memo;  // constant-initialised: no guard, no allocation
+    if (memo.busy.exchange(true, std::memory_order_acquire)) return TurnOf(angle);
+    if (memcmp(&angle, &memo.angle, sizeof angle) != 0) {
+        memo.turn = TurnOf(angle);
+        memo.angle = angle;
     }
+    const Turn turn = memo.turn;
+    memo.busy.store(false, std::memory_order_release);
     return turn;
 }
 
