@@ -1,11 +1,15 @@
 // Mask against mask: two 64 x 64 sprites overlapping by half, upright and one of them turned by
-// 30 degrees, against a straightforward per-pixel test on the same masks. The masks share no
-// pixel, so every test scans the whole overlap (the slowest answer).
+// 30 degrees, against a straightforward per-pixel test on the same masks. In the miss cases the
+// masks share no pixel, so every test scans the whole overlap (the slowest answer); in the hit
+// case they share one pixel in the last row. "Kept" tests the turned mask through its kept
+// picture, as sprite queries and planes do when the same placement comes back.
 #include <benchmark/benchmark.h>
 #include <math.h>
+#include <string.h>
 
 #include <vector>
 
+#include "masks/turned_mask_cache.h"
 #include "orvane/masks.h"
 
 namespace {
@@ -55,11 +59,40 @@ void MaskMaskUprightOrvane(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-bool PerPixelUpright(const Bits& a, const Bits& b, int xB) {
+// The same pair sharing one pixel in the last row of the overlap.
+const Bits& UprightHitB() {
+    static Bits b = [] {
+        Bits m = UprightB();
+        m.Set(2, kSize - 1 - 20);  // A's pixel (34, 63), in both discs
+        return m;
+    }();
+    return b;
+}
+
+void MaskMaskUprightHitOrvane(benchmark::State& state) {
+    const Bits &a = UprightA(), &b = UprightHitB();
+    if (!TestMaskMask(a.bytes.data(), b.bytes.data(), 0, 0, kSize, kSize, kUprightX, 20, kSize, kSize))
+        state.SkipWithError("the masks do not collide");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            TestMaskMask(a.bytes.data(), b.bytes.data(), 0, 0, kSize, kSize, kUprightX, 20, kSize, kSize));
+    state.counters["tests/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+bool PerPixelUpright(const Bits& a, const Bits& b, int xB, int yB = 0) {
     for (int y = 0; y < kSize; ++y)
         for (int x = xB; x < kSize; ++x)
-            if (a.Get(x, y) && b.Get(x - xB, y)) return true;
+            if (a.Get(x, y) && b.Get(x - xB, y - yB)) return true;
     return false;
+}
+
+void MaskMaskUprightHitNaive(benchmark::State& state) {
+    const Bits &a = UprightA(), &b = UprightHitB();
+    if (!PerPixelUpright(a, b, kUprightX, 20)) state.SkipWithError("the masks do not collide");
+    for (auto _ : state) benchmark::DoNotOptimize(PerPixelUpright(a, b, kUprightX, 20));
+    state.counters["tests/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void MaskMaskUprightNaive(benchmark::State& state) {
@@ -107,6 +140,36 @@ void MaskMaskRotated30Orvane(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// A CollisionMask block holding the bits, as the bank and owner routines hand them out.
+std::vector<uint8_t> MaskBlock(const Bits& b, int hot) {
+    std::vector<uint8_t> block(COLLISION_MASK_HEADER_SIZE + b.bytes.size(), 0);
+    CollisionMask* m = reinterpret_cast<CollisionMask*>(block.data());
+    m->bitsOffset = COLLISION_MASK_HEADER_SIZE;
+    m->width = m->height = kSize;
+    m->stride = kStride;
+    m->hotSpotX = m->hotSpotY = hot;
+    memcpy(block.data() + COLLISION_MASK_HEADER_SIZE, b.bytes.data(), b.bytes.size());
+    return block;
+}
+
+void MaskMaskRotated30KeptOrvane(benchmark::State& state) {
+    using namespace orv::masks;
+    const std::vector<uint8_t> blockA = MaskBlock(TurnedA(), 0), blockB = MaskBlock(TurnedB(), kHot);
+    const auto* a = reinterpret_cast<const CollisionMask*>(blockA.data());
+    const auto* b = reinterpret_cast<const CollisionMask*>(blockB.data());
+    auto test = [&] {
+        TurnedMaskHold hold;
+        const TurnedPicture* p = hold.Find(b, kHot, kHot, 1, 1, kAngle);
+        if (!p) return -1;
+        return PlacedBitsMeet(PlacedMask(a, 0, 0), PlacedPicture(*p, kTurnedX, kTurnedY), 0, 0, kSize, kSize) ? 1 : 0;
+    };
+    test();  // the first request is answered plainly; this one paints
+    if (test() != 0) return state.SkipWithError("the masks collide, or no picture is kept");
+    for (auto _ : state) benchmark::DoNotOptimize(test());
+    state.counters["tests/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void MaskMaskRotated30Naive(benchmark::State& state) {
     const Bits &a = TurnedA(), &b = TurnedB();
     for (auto _ : state) benchmark::DoNotOptimize(PerPixelRotated(a, b, kAngle));
@@ -120,4 +183,8 @@ BENCHMARK(MaskMaskUprightOrvane)->Name("MaskMaskUpright64/orvane");
 BENCHMARK(MaskMaskUprightNaive)->Name("MaskMaskUpright64/naive");
 BENCHMARK(MaskMaskRotated30Orvane)->Name("MaskMaskRotated30/orvane");
 BENCHMARK(MaskMaskRotated30Naive)->Name("MaskMaskRotated30/naive");
+BENCHMARK(MaskMaskUprightHitOrvane)->Name("MaskMaskUpright64Hit/orvane");
+BENCHMARK(MaskMaskUprightHitNaive)->Name("MaskMaskUpright64Hit/naive");
+BENCHMARK(MaskMaskRotated30KeptOrvane)->Name("MaskMaskRotated30Kept/orvane");
+BENCHMARK(MaskMaskRotated30Naive)->Name("MaskMaskRotated30Kept/naive");
 BENCHMARK_MAIN();

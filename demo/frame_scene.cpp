@@ -17,13 +17,6 @@ constexpr float kPi = 3.14159265f;
 constexpr int kStatusHeight = 22;
 constexpr int kMargin = 34;  // the largest half-extent of a turned, scaled sprite
 
-enum Motion {
-    kStill,   // a retained star: repainted only when a neighbour changes
-    kDrift,   // a faint star creeping right, one step every other frame
-    kBounce,  // a ball bouncing off the edges, some of them breathing in scale
-    kOrbit,   // a star circling a point, turning and scaling, with an ink effect
-};
-
 // Back and forth between lo and hi, starting at p and moving v per frame.
 float Bounce(float p, float v, int frame, float lo, float hi) {
     const float span = hi - lo;
@@ -182,7 +175,7 @@ bool BuildFrameScene(FrameScene* s, WindowContext* window, SceneAssets* assets, 
         printf("window scene: the owner-drawn sprite could not be made\n");
         return false;
     }
-    return true;
+    return BuildSceneCollisions(s);
 }
 
 void AnimateFrameScene(FrameScene* s, int frame) {
@@ -192,6 +185,7 @@ void AnimateFrameScene(FrameScene* s, int frame) {
     for (SpriteMotion& m : s->motions) {
         switch (m.kind) {
             case kStill:
+            case kFall:  // placed with the collisions, below
                 break;
             case kDrift: {
                 const float x = fmodf(m.x + m.dx * static_cast<float>(frame / 2), w + 40) - 20;
@@ -224,9 +218,11 @@ void AnimateFrameScene(FrameScene* s, int frame) {
     SetSpriteRect(window, s->clock, cx, 50, cx + 56, 106);
     SetSpriteState(window, s->clock, SPRITE_STATE_CHANGED);
     if (frame % 10 == 0) DrawStatus(s, frame);
+    AnimateSceneCollisions(s, frame);
 }
 
 void FreeFrameScene(FrameScene* s) {
+    FreeSceneCollisions(s);
     if (s->window) DestroyAllSprites(s->window);
     if (s->captionFont) DeleteObject(s->captionFont);
     if (s->statusFont) DeleteObject(s->statusFont);

@@ -5,16 +5,26 @@
 #include <vector>
 
 #include "demo/scene.h"
+#include "demo/scene_collisions.h"
 #include "orvane.h"
 
 namespace demo {
+
+// The ways a sprite moves.
+enum Motion {
+    kStill,   // a retained star: repainted only when a neighbour changes
+    kDrift,   // a faint star creeping right, one step every other frame
+    kBounce,  // a ball bouncing off the edges, some of them breathing in scale
+    kOrbit,   // a star circling a point, turning and scaling, with an ink effect
+    kFall,    // a ball dropping onto a ledge of the collision planes (scene_collisions.cpp)
+};
 
 // How one sprite moves; its place in a frame is a function of the frame number alone, so every
 // run of the demo shows the same frames.
 struct SpriteMotion {
     Sprite* sprite;
     uint32_t image;
-    int kind;      // one of the motions in frame_scene.cpp
+    int kind;      // a Motion
     float x, y;    // starting place
     float dx, dy;  // pixels per frame
     float spin;    // degrees per frame
@@ -42,6 +52,7 @@ struct FrameScene {
     HFONT captionFont = nullptr;
     HFONT statusFont = nullptr;
     std::vector<SceneTouch> touches;  // what AnimateFrameScene found touching this frame
+    SceneCollisions* collisions = nullptr;
 };
 
 // Stores the images in the window's application bank, draws the backdrop and caption on the work

@@ -65,6 +65,14 @@ inline Chunk LowChunkBits(int n) { return n >= kChunkBits ? ~Chunk{0} : (Chunk{1
 
 inline Chunk RowChunk(const uint8_t* row, int rowBytes, int bit) { return RowBits<Chunk>(row, rowBytes, bit); }
 
+// The same, read directly while the bytes lie inside the row (the bounded read near its end).
+inline Chunk RowChunkAt(const uint8_t* row, int rowBytes, int bit) {
+    const int at = bit >> 3, shift = bit & 7;
+    if (at + kChunkBytes >= rowBytes) return RowChunk(row, rowBytes, bit);
+    const Chunk low = LoadChunk(row + at);
+    return shift ? (low >> shift) | (Chunk{row[at + kChunkBytes]} << (kChunkBits - shift)) : low;
+}
+
 inline int LowestSetBit(Chunk v) {
     if constexpr (sizeof(Chunk) == 8) return __builtin_ctzll(v);
     return __builtin_ctz(static_cast<unsigned>(v));
@@ -74,7 +82,7 @@ inline int LowestSetBit(Chunk v) {
 template <class Hit>
 inline bool ForEachSetPixel(const uint8_t* row, int rowBytes, int x0, int x1, Hit&& hit) {
     for (int x = x0; x < x1; x += kChunkBits) {
-        Chunk v = RowChunk(row, rowBytes, x) & LowChunkBits(x1 - x);
+        Chunk v = RowChunkAt(row, rowBytes, x) & LowChunkBits(x1 - x);
         while (v) {
             if (hit(x + LowestSetBit(v))) return true;
             v &= v - 1;

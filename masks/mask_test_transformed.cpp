@@ -1,6 +1,8 @@
 // The rotated and scaled tests: a mask or a solid rectangle placed with a hot spot, a scale and an
 // angle, against an upright mask or a rectangle, and the point tests of sprite queries.
 #include <math.h>
+#include <atomic>
+#include <string.h>
 
 #include "masks/mask_placement_scan.h"
 #include "masks/mask_tests.h"
@@ -9,6 +11,28 @@ namespace orv::masks {
 namespace {
 
 bool UsableScale(float scale) { return (scale > 0 || scale < 0) && isfinite(scale); }
+
+// TurnOf for angles that come back call after call (one sprite tested against many): the sine and
+// cosine cost more than a small test, so the last angle's are kept. One record for every thread,
+// taken with a flag rather than kept per thread: per-thread storage may allocate on first use, and
+// the tests allocate nothing. A thread that finds it taken computes its own.
+struct TurnMemo {
+    std::atomic<bool> busy{false};
+    float angle = 0;
+    Turn turn = {1, 0};
+};
+
+Turn RememberedTurnOf(float angle) {
+    static TurnMemo memo;  // constant-initialised: no guard, no allocation
+    if (memo.busy.exchange(true, std::memory_order_acquire)) return TurnOf(angle);
+    if (memcmp(&angle, &memo.angle, sizeof angle) != 0) {
+        memo.turn = TurnOf(angle);
+        memo.angle = angle;
+    }
+    const Turn turn = memo.turn;
+    memo.busy.store(false, std::memory_order_release);
+    return turn;
+}
 
 bool FitsInt(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
@@ -68,7 +92,7 @@ int TestMaskMaskTransformedWith(bool fast, const uint8_t* bitsA, const uint8_t* 
     if (!UsableScale(sx) || !UsableScale(sy) || !isfinite(angle)) return 0;
     Placement p = {static_cast<double>(int64_t{xB} - xA),
                    static_cast<double>(int64_t{yB} - yA),
-                   TurnOf(angle),
+                   RememberedTurnOf(angle),
                    sx,
                    sy,
                    footHeight};
@@ -92,7 +116,7 @@ int TestTransformedMaskRectWith(bool fast, const RECT* rect, const CollisionMask
     // The rectangle is the upright side, in its own pixels; the mask is placed in it.
     Placement p = {static_cast<double>(int64_t{px} - rect->left),
                    static_cast<double>(int64_t{py} - rect->top),
-                   TurnOf(angle),
+                   RememberedTurnOf(angle),
                    sx,
                    sy,
                    0};

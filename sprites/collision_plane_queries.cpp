@@ -1,8 +1,13 @@
 // Whether a point, a rectangle or a sprite touches set pixels of a plane.
 #include "blit/rotation_geometry.h"
 #include "masks/mask_bits.h"
+#include "masks/mask_placement_scan.h"
+#include "masks/mask_tests.h"
+#include "masks/turned_mask_cache.h"
 #include "orvane/banks.h"
+#include "orvane/sprites.h"
 #include "sprites/collision_planes.h"
+#include "sprites/sprite_list.h"
 
 namespace orv::planes {
 namespace {
@@ -18,18 +23,6 @@ int RectHitsPlane(const PlaneView& plane, int64_t x, int64_t y, int64_t width, i
     return TestMaskRect(plane.bits, plane.width, plane.rows, static_cast<int>(columns.first),
                         static_cast<int>(rows.first), static_cast<int>(columns.last - columns.first + 1),
                         static_cast<int>(rows.last - rows.first + 1));
-}
-
-// The mask a sprite collides with when it shows `image`: an owner-drawn sprite's routine answers,
-// any other sprite uses the image's full mask from the bank.
-const CollisionMask* SpriteMask(WindowContext* window, Sprite* sprite, uint32_t image) {
-    if (sprite->flags & SPRITE_OWNER_DRAWN) {
-        auto routine = reinterpret_cast<SpriteRoutine>(static_cast<uintptr_t>(sprite->image));
-        if (!routine) return nullptr;
-        return reinterpret_cast<const CollisionMask*>(static_cast<uintptr_t>(routine(sprite, SPRITE_MSG_MASK, 0)));
-    }
-    if (image > INT32_MAX) return nullptr;
-    return GetImageMask(window->app, static_cast<int>(image), 0);
 }
 
 const ImageItem* BankImage(WindowContext* window, uint32_t image) {
@@ -73,6 +66,38 @@ int FootRows(int rows, float scale, int footHeight) {
 }
 
 }  // namespace
+
+int TestTurnedMask(const PlaneView& plane, const CollisionMask* mask, int hx, int hy, int px, int py, float sx,
+                   float sy, float angle, int footHeight) {
+    {
+        masks::TurnedMaskHold hold;
+        if (const masks::TurnedPicture* picture = hold.Find(mask, hx, hy, sx, sy, angle)) {
+            // The same first row as the plain test: only the lowest footHeight rows of the box.
+            int64_t first = INT64_MIN;
+            if (footHeight > 0) {
+                const masks::Placement at = {double(px), double(py), TurnOf(angle), sx, sy, footHeight};
+                first = masks::FootFirstRow(at, hx, hy, mask->width, mask->height);
+            }
+            // Band by band, each a mask of its own for the plain word test against the plane.
+            const int64_t left = int64_t{px} - picture->hotX, top = int64_t{py} - picture->hotY;
+            for (int i = 0; i < picture->bandCount; ++i) {
+                const masks::TurnedBand& b = picture->bands[i];
+                const int64_t bandLeft = left + b.x, bandTop = top + b.y;
+                const int64_t skipped = first > bandTop ? first - bandTop : 0;
+                if (skipped >= b.height || !FitsInt(bandLeft) || !FitsInt(bandTop + skipped)) continue;
+                const uint8_t* bits = b.bits + skipped * masks::MaskStride(b.width);
+                if (masks::TestMaskMaskFast(plane.bits, bits, 0, 0, plane.width, plane.rows, static_cast<int>(bandLeft),
+                                            static_cast<int>(bandTop + skipped), b.width,
+                                            static_cast<int>(b.height - skipped)))
+                    return 1;
+            }
+            return 0;
+        }
+    }
+    return TestMaskMaskTransformed(plane.bits, COLLISION_MASK_BITS(mask), 0, 0, plane.width, plane.rows, px, py, hx, hy,
+                                   mask->width, mask->height, sx, sy, angle, footHeight);
+}
+
 }  // namespace orv::planes
 
 using namespace orv;
@@ -96,10 +121,12 @@ int ORVANE_CDECL TestPlaneRect(WindowContext* window, int x, int y, int width, i
 int ORVANE_CDECL TestSpriteAgainstPlane(WindowContext* window, Sprite* sprite, uint32_t image, int x, int y,
                                         float angle, float xScale, float yScale, int footHeight, int plane) {
     PlaneView p;
-    if (!sprite || !FindPlane(window, plane, &p)) return 0;
+    // A freed sprite has no shape to test (its pool can tell).
+    if (!sprites::IsLive(sprite) || !FindPlane(window, plane, &p)) return 0;
     if (image == 0) image = sprite->image;
     const CollisionMask* mask = nullptr;
-    if (window->collisionMode != 0 && !(sprite->flags & SPRITE_COLLIDE_BOX)) mask = SpriteMask(window, sprite, image);
+    if (window->collisionMode != 0 && !(sprite->flags & SPRITE_COLLIDE_BOX))
+        mask = GetSpriteMask(window, sprite, image, 0);
     if (!mask) return SpriteRectAgainstPlane(window, sprite, image, x, y, footHeight, p);
     if (mask->width <= 0 || mask->height <= 0) return 0;
 

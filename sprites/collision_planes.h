@@ -62,13 +62,9 @@ inline int64_t PlaneRow(const WindowContext* w, int y) { return int64_t{y} + w->
 void WriteRowRun(uint8_t* row, int first, int last, bool set);
 
 // The sprite test of a transformed mask: TestMaskMaskTransformed of the plane (top-left at 0, 0)
-// and the mask placed with hot spot (hx, hy) at plane pixel (px, py), answered through a kept
-// upright picture of the turned mask when the same mask, hot spot, scales and angle come back.
+// and the mask placed with hot spot (hx, hy) at plane pixel (px, py), answered through the kept
+// picture of the turned mask when the same mask, hot spot, scales and angle come back.
 int TestTurnedMask(const PlaneView& plane, const CollisionMask* mask, int hx, int hy, int px, int py, float sx,
                    float sy, float angle, int footHeight);
-// How often TestTurnedMask answered from a kept picture (for tests).
-uint32_t TurnedMaskPictureHits();
-// Drops every kept picture (for tests and benchmarks that want a first call again).
-void ForgetTurnedMasks();
 
 }  // namespace orv::planes

@@ -5,6 +5,7 @@
 #include "blit/rotation_geometry.h"
 #include "masks/mask_bits.h"
 #include "masks/mask_tests.h"
+#include "masks/turned_mask_cache.h"
 #include "orvane/banks.h"
 #include "sprites/sprite_collision.h"
 #include "sprites/sprite_geometry.h"
@@ -93,6 +94,30 @@ bool UprightRows(const CollisionShape& s, const RECT& area, RowsInArea* out) {
     return true;
 }
 
+// The shape's mask as upright bits in screen pixels: its own bits when it is upright, else the
+// kept picture of its placement. False when no picture is kept for it (yet).
+bool PlacedShape(masks::TurnedMaskHold& hold, const CollisionShape& s, masks::PlacedBits* out) {
+    if (Upright(s)) {
+        *out = masks::PlacedMask(s.mask, int64_t{s.x} - s.hx, int64_t{s.y} - s.hy);
+        return true;
+    }
+    const masks::TurnedPicture* picture = hold.Find(s.mask, s.hx, s.hy, s.sx, s.sy, s.angle);
+    if (!picture) return false;
+    *out = masks::PlacedPicture(*picture, s.x, s.y);
+    return true;
+}
+
+// Both shapes' masks meet inside `area`, tested word against word through kept pictures of the
+// transformed ones; false in *answered when a picture is not kept.
+bool PicturesMeet(const CollisionShape& a, const CollisionShape& b, const RECT& area, bool* answered) {
+    masks::TurnedMaskHold hold;
+    masks::PlacedBits pa, pb;
+    // Both are asked for, so that a pair met for the second time has both pictures.
+    const bool haveA = PlacedShape(hold, a, &pa), haveB = PlacedShape(hold, b, &pb);
+    *answered = haveA && haveB;
+    return *answered && masks::PlacedBitsMeet(pa, pb, area.left, area.top, area.right, area.bottom);
+}
+
 }  // namespace
 
 uint8_t* ScratchBits::Zeroed(int w, int h) {
@@ -179,6 +204,9 @@ bool MasksMeet(const CollisionShape& a, const CollisionShape& b, const RECT& are
     if (Upright(a) && Upright(b) && UprightRows(a, area, &ra) && UprightRows(b, area, &rb))
         return TestMaskMask(ra.bits, rb.bits, ra.left, ra.top, a.mask->width, ra.rows, rb.left, rb.top, b.mask->width,
                             rb.rows) != 0;
+    bool answered;
+    const bool met = PicturesMeet(a, b, area, &answered);
+    if (answered) return met;
     // One side becomes the upright bits of the area (a copy when it is upright itself); the other
     // is placed against them. The bits end at the area, so both sides count only inside it.
     const bool bUpright = Upright(b);

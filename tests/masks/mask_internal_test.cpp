@@ -61,6 +61,46 @@ TEST(MaskPaths, FastAndPlainAgreeOnRandomMasks) {
     }
 }
 
+// The fast transformed scan looks only near B's solid pixels: B with a few of them, a thin
+// diagonal or a corner blob, placed at any angle and scale across a dense A, answers as the plain
+// scan, which maps every pixel of A that B's box reaches.
+TEST(MaskPaths, FastAndPlainAgreeWhereFewPixelsAreSolid) {
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> anyAngle(-400, 400), anyScale(0.3f, 3.5f);
+    int hits = 0;
+    for (int trial = 0; trial < 6000; ++trial) {
+        Mask a(RandomIn(rng, 1, 70), RandomIn(rng, 1, 40)), b(RandomIn(rng, 1, 50), RandomIn(rng, 1, 50));
+        a.Fill(rng, trial % 2 ? 0.9 : 0.3);
+        switch (trial % 3) {
+            case 0:  // a few pixels anywhere
+                for (int k = RandomIn(rng, 1, 3); k > 0; --k)
+                    b.Set(RandomIn(rng, 0, b.w() - 1), RandomIn(rng, 0, b.h() - 1));
+                break;
+            case 1:  // a diagonal
+                for (int k = 0; k < b.w() && k < b.h(); ++k) b.Set(trial % 2 ? k : b.w() - 1 - k, k);
+                break;
+            default:  // a blob in one corner
+                for (int y = 0; y < b.h() / 3 + 1; ++y)
+                    for (int x = 0; x < b.w() / 3 + 1; ++x) b.Set(trial % 4 < 2 ? x : b.w() - 1 - x, b.h() - 1 - y);
+        }
+        const float angle = trial % 7 == 0 ? 90.0f * RandomIn(rng, -4, 4) : anyAngle(rng);
+        float sx = trial % 5 == 0 ? 1 : anyScale(rng), sy = trial % 5 == 0 ? 1 : anyScale(rng);
+        if (trial % 11 == 0) sx = -sx;
+        const int hx = RandomIn(rng, -10, b.w() + 10), hy = RandomIn(rng, -10, b.h() + 10);
+        const int xB = RandomIn(rng, -40, a.w() + 40), yB = RandomIn(rng, -40, a.h() + 40);
+        const int foot = trial % 9 == 0 ? RandomIn(rng, 1, 20) : 0;
+        const int plain = TestMaskMaskTransformedWith(false, a.bits(), b.bits(), 0, 0, a.w(), a.h(), xB, yB, hx, hy,
+                                                      b.w(), b.h(), sx, sy, angle, foot);
+        hits += plain;
+        ASSERT_EQ(TestMaskMaskTransformedWith(true, a.bits(), b.bits(), 0, 0, a.w(), a.h(), xB, yB, hx, hy, b.w(),
+                                              b.h(), sx, sy, angle, foot),
+                  plain)
+            << "trial " << trial << " angle " << angle << " scales " << sx << "," << sy << " at " << xB << "," << yB
+            << " hot " << hx << "," << hy;
+    }
+    EXPECT_GT(hits, 400) << "the cases are not all misses";
+}
+
 TEST(MaskPaths, TheSwitchMakesTheExportedTestsRunThePlainForms) {
     Mask a(70, 3), b(70, 3);
     a.Set(69, 2);

@@ -1,6 +1,7 @@
 // The kept pictures of turned masks give exactly the answers of the plain transformed test, and
 // follow a mask that changes under the same pointer.
 #include "masks/mask_tests.h"
+#include "masks/turned_mask_cache.h"
 #include "sprites/collision_plane_model.h"
 #include "sprites/collision_planes.h"
 
@@ -12,7 +13,7 @@ class PlanePictures : public PlaneWindow {
 protected:
     void SetUp() override {
         PlaneWindow::SetUp();
-        orv::planes::ForgetTurnedMasks();
+        orv::masks::ForgetTurnedPictures();
         Make(PLANES_OBSTACLE);
         std::mt19937 rng(9);
         Mask noise(model.Width(), model.Rows());
@@ -22,7 +23,7 @@ protected:
     }
     void TearDown() override {
         orv::masks::SetReferencePathOnly(false);
-        orv::planes::ForgetTurnedMasks();
+        orv::masks::ForgetTurnedPictures();
         PlaneWindow::TearDown();
     }
     int Plain(const Mask& m, int x, int y, float sx, float sy, float angle, int foot) {
@@ -42,7 +43,7 @@ TEST_F(PlanePictures, KeptPicturesAnswerAsThePlainTest) {
         const Mask m = RandomMask(rng, 64, 64, 0.6);
         const float angle = angles[round % 8];
         const float* sc = scales[round % 5];
-        const uint32_t before = orv::planes::TurnedMaskPictureHits();
+        const uint32_t before = orv::masks::TurnedPictureHits();
         int asked = 0;
         for (int k = 0; k < 30; ++k) {
             const int x = static_cast<int>(rng() % 190) - 25, y = static_cast<int>(rng() % 110) - 20;
@@ -55,7 +56,7 @@ TEST_F(PlanePictures, KeptPicturesAnswerAsThePlainTest) {
             ++asked;
         }
         // The first request is answered plainly, the second paints; the rest use the picture.
-        EXPECT_EQ(orv::planes::TurnedMaskPictureHits() - before, static_cast<uint32_t>(asked - 2));
+        EXPECT_EQ(orv::masks::TurnedPictureHits() - before, static_cast<uint32_t>(asked - 2));
     }
 }
 
@@ -70,10 +71,10 @@ TEST_F(PlanePictures, AMaskChangedInPlaceIsPaintedAgain) {
     EXPECT_EQ(orv::planes::TestTurnedMask(plane, m.header(), 10, 10, 45 + 16, 25 + 5, 1, 1, 90, 0), 1);
     for (int v = 0; v < 20; ++v)
         for (int u = 0; u < 20; ++u) m.Set(u, v, false);
-    const uint32_t hits = orv::planes::TurnedMaskPictureHits();
+    const uint32_t hits = orv::masks::TurnedPictureHits();
     EXPECT_EQ(orv::planes::TestTurnedMask(plane, m.header(), 10, 10, 45 + 16, 25 + 5, 1, 1, 90, 0), 0)
         << "the old picture is not used";
-    EXPECT_EQ(orv::planes::TurnedMaskPictureHits(), hits);
+    EXPECT_EQ(orv::masks::TurnedPictureHits(), hits);
 }
 
 // More masks than pictures are kept: the least recently used ones make room, answers stay exact.
@@ -90,10 +91,10 @@ TEST_F(PlanePictures, ManyMasksTakeTurns) {
     // Too large to keep: answered plainly every time.
     Mask huge(800, 800, 400, 400);
     huge.FillAll();
-    const uint32_t hits = orv::planes::TurnedMaskPictureHits();
+    const uint32_t hits = orv::masks::TurnedPictureHits();
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(orv::planes::TestTurnedMask(plane, huge.header(), 400, 400, 60, 30, 1, 1, 30, 0), 1);
-    EXPECT_EQ(orv::planes::TurnedMaskPictureHits(), hits);
+    EXPECT_EQ(orv::masks::TurnedPictureHits(), hits);
 }
 
 }  // namespace

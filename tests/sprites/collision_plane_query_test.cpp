@@ -317,6 +317,12 @@ TEST_F(PlaneQueries, HostileSpriteArgumentsGiveNoContact) {
     g_routineMask = m.header();
     EXPECT_EQ(TestSpriteAgainstPlane(&window, s, 0, 10, 10, 0, 1, 1, 0, PLANE_PLATFORM), 1) << "the obstacle plane";
     DestroySprite(&window, s);
+    // The pool keeps the freed record: it reads as no sprite, also as a rectangle.
+    for (int mode : {0, 1}) {
+        window.collisionMode = static_cast<uint16_t>(mode);
+        EXPECT_EQ(TestSpriteAgainstPlane(&window, s, 0, 10, 10, 0, 1, 1, 0, PLANE_OBSTACLE), 0)
+            << "freed, mode " << mode;
+    }
 }
 
 }  // namespace

@@ -177,6 +177,27 @@ TEST_F(Collisions, CandidatesAndLayerKeys) {
     EXPECT_EQ(Collide(high, 1, 1, COLLIDE_BACK_SPRITES), back);
 }
 
+// Hiding a sprite only stops it being drawn: it is still a candidate of every query (an unseen
+// trigger area is a hidden collidable sprite); clearing its collidable flag takes it out.
+TEST_F(Collisions, HiddenSpritesStillCollide) {
+    const uint32_t block = Block(4, 4);
+    Sprite* hidden = Make(0, 0, block, 1, SPRITE_COLLIDABLE | SPRITE_HIDDEN, 21);
+    Sprite* hiding = Make(10, 0, block, 1, SPRITE_COLLIDABLE, 22);
+    Sprite* mover = Make(40, 40, block, 1, SPRITE_COLLIDABLE);
+    Commit();
+    ShowSprite(&window, hiding, FALSE);
+    for (Sprite* s : {hidden, hiding}) {
+        const int x = s->displayed.rect.left + 1;
+        EXPECT_EQ(FindSpriteAtPoint(&window, nullptr, 1, x, 1, 0), s);
+        EXPECT_EQ(FindSpriteInRect(&window, nullptr, -1, x, 1, 2, 2, 0), s);
+        EXPECT_EQ(Collide(mover, x, 1), s);
+        EXPECT_EQ(FindCollidingSprites(&window, mover, nullptr, block, x, 1, 0, 1, 1, 0), 1);
+        SetSpriteCollidable(&window, s, 0);
+        EXPECT_EQ(FindSpriteAtPoint(&window, nullptr, 1, x, 1, 0), nullptr);
+        EXPECT_EQ(Collide(mover, x, 1), nullptr);
+    }
+}
+
 TEST_F(Collisions, PlatformSpritesByTheirPlatformMasks) {
     Sprite* floor = Make(0, 20, Block(8, 10), 0, SPRITE_COLLIDABLE | SPRITE_BACK | SPRITE_PLATFORM);
     Sprite* mover = Make(50, 50, Block(2, 2), 0);
