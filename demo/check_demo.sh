@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the demo as `./dev demo` does, into a folder of its own, and checks what it wrote: the
-# frames of the drawn scene, and the window screenshots, each with a picture in it and each
-# unlike the one before, assembled into an animated GIF; then the full-screen part inside a
-# virtual desktop: the display mode changed and came back, and the screenshots of the three
-# states differ, the full-screen one being the size of the mode.
+# frames of the drawn scene, the sound it played and the tune's log, what its scene reported
+# (effects as sprites touched, landings, notes), and the window screenshots, each with a
+# picture in it and each unlike the one before, assembled into an animated GIF; then the
+# full-screen part inside a virtual desktop: the display mode changed and came back, and the
+# screenshots of the three states differ, the full-screen one being the size of the mode.
 #   check_demo.sh EMULATOR DEMO_EXE DESKTOP_RUN DESKTOP_STATE_DIR
 set -uo pipefail
 emulator=${1:?emulator} program=${2:?demo program} desktop_run=${3:?desktop-run.sh} desktop_state=${4:?state dir}
@@ -12,8 +13,19 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "check_demo: $*" >&2; exit 1; }
 
-(cd "$out" && "$emulator" "$program" "Z:${out//\//\\}") || fail "the demo failed (exit code $?)"
-for f in ball.png frame_00.png frame_07.png; do [ -s "$out/$f" ] || fail "$f was not written"; done
+(cd "$out" && "$emulator" "$program" "Z:${out//\//\\}") | tee "$out/demo.log"
+status=${PIPESTATUS[0]}
+[ "$status" -eq 0 ] || fail "the demo failed (exit code $status)"
+for f in ball.png frame_00.png frame_07.png sound.wav midi_log.txt; do [ -s "$out/$f" ] || fail "$f was not written"; done
+# What the scene reacted to: touches shown and heard, a landing on the ledge, the tune's notes.
+said() { grep -E "$1" "$out/demo.log" | head -1 | sed -E "s/$1/\\1/"; }
+effects=$(said '^Sound: [0-9]+ sprite pairs began to touch; ([0-9]+) effects played.*')
+landings=$(said '^Window scene: .* the ball landed on the ledge ([0-9]+) time.*')
+notes=$(said '^Music: ([0-9]+) notes reached the driver.*')
+[ "${effects:-0}" -gt 0 ] || fail "no sound effect played as sprites touched"
+[ "${landings:-0}" -gt 0 ] || fail "the ball never landed on the ledge"
+[ "${notes:-0}" -gt 0 ] || fail "no note of the tune reached the MIDI driver"
+echo "check_demo: $effects effects played as sprites touched, $landings landings, $notes notes of the tune"
 
 identify=$(command -v identify-im6.q16 || command -v identify) || fail "ImageMagick's identify is missing"
 compare=$(command -v compare-im6.q16 || command -v compare) || fail "ImageMagick's compare is missing"

@@ -213,8 +213,8 @@ void FreeSceneCollisions(FrameScene* s) {
     if (c->animated > 1)
         printf(
             "Window scene: %ld touching pairs over %d frames shown by a grey ink for that frame; the ball "
-            "landed on the ledge %d times\n",
-            c->touches, c->animated, c->landings);
+            "landed on the ledge %d time%s\n",
+            c->touches, c->animated, c->landings, c->landings == 1 ? "" : "s");
     if (c->twins) DestroyWindowContext(c->twins);
     delete c;
     s->collisions = nullptr;
