@@ -92,25 +92,41 @@ inline std::vector<StreamBreak> FindStreamBreaks(const std::vector<float>& sampl
             rises.push_back((static_cast<double>(i - 1 - first) + at(i - 1) / (at(i - 1) - at(i))) / rate);
     if (rises.size() < 2) return breaks;
 
-    // The first crossing's cycle: the one that keeps the first crossings' offsets together (a
-    // count off by one drifts slowly, which the phase test would take for breaks).
-    double cycle = floor(chirp.CyclesAt(rises[0]) + 0.5), bestSpread = 1e9, best = cycle;
-    for (double c = cycle - 3; c <= cycle + 3; c += 1) {
-        if (c < 0) continue;
-        double low = 1e9, high = -1e9;
-        for (size_t n = 0; n < rises.size() && n < 200; ++n) {
-            const double offset = rises[n] - chirp.TimeOfCycle(c + static_cast<double>(n));
-            low = fmin(low, offset);
-            high = fmax(high, offset);
+    // The cycle of crossing n: the one that keeps the offsets of the crossings after it together
+    // (a count off by a few cycles drifts slowly, which the phase test would take for breaks).
+    // Placed from the local frequency, then chosen among its neighbours; again after each break.
+    auto anchor = [&](size_t n) {
+        size_t m = n;
+        while (m + 1 < rises.size() && rises[m + 1] - rises[n] <= 0.02) ++m;
+        double estimate = chirp.CyclesAt(rises[n]);
+        if (m - n >= 2) {
+            const double hz = static_cast<double>(m - n) / (rises[m] - rises[n]);
+            const double dataTime = (hz - chirp.startHz) / chirp.hzPerSecond - 0.5 * (rises[m] - rises[n]);
+            estimate = chirp.CyclesAt(dataTime > 0 ? dataTime : 0);
         }
-        if (high - low < bestSpread) bestSpread = high - low, best = c;
-    }
-    cycle = best;
+        double best = floor(estimate + 0.5), bestSpread = 1e9;
+        for (double c = floor(estimate + 0.5) - 12; c <= floor(estimate + 0.5) + 12; c += 1) {
+            if (c < 0) continue;
+            double low = 1e9, high = -1e9;
+            for (size_t k = n; k < rises.size() && k < n + 200; ++k) {
+                const double offset = rises[k] - chirp.TimeOfCycle(c + static_cast<double>(k - n));
+                low = fmin(low, offset);
+                high = fmax(high, offset);
+            }
+            if (high - low < bestSpread) bestSpread = high - low, best = c;
+        }
+        return best;
+    };
+    double cycle = anchor(0);
     double lastOffset = rises[0] - chirp.TimeOfCycle(cycle);
     for (size_t n = 1; n < rises.size(); ++n) {
         cycle += 1;
-        const double offset = rises[n] - chirp.TimeOfCycle(cycle);
-        if (fabs(offset - lastOffset) * 1000 > limits.phaseMs) note(rises[n], "phase", (offset - lastOffset) * 1000);
+        double offset = rises[n] - chirp.TimeOfCycle(cycle);
+        if (fabs(offset - lastOffset) * 1000 > limits.phaseMs) {
+            note(rises[n], "phase", (offset - lastOffset) * 1000);
+            cycle = anchor(n);
+            offset = rises[n] - chirp.TimeOfCycle(cycle);
+        }
         lastOffset = offset;
     }
 
