@@ -3,20 +3,24 @@
 //   - the update timer thread's CPU time over wall time while 32 streamed sounds play, WAV and
 //     then Ogg Vorbis (10 s of 44.1 kHz stereo, looping), from GetThreadTimes of that thread
 //     (found by its start address inside Orvane.dll). Wine reads thread times from /proc in
-//     10 ms steps, so 20 s of play resolve 0.05 %.
-//   - PlaySample of a sample already in the bank to its first sample in the output. A static
-//     looping reference plays in the left channel, every frame numbered by its value; its play
-//     cursor read just before the call marks where in the recording the call was made, and the
-//     sample (a tone in the right channel) shows where it began. The same is measured for a
-//     filled static DirectSound buffer started directly on the same device: the floor the
-//     device itself sets.
+//     10 ms steps, so 20 s of play resolve 0.05 %. Beside each, what the decoding alone costs
+//     when done in one go on the main thread.
+//   - PlaySample of a sample already in the bank to its first sample sent out. A static looping
+//     reference plays in the left channel, every frame numbered by its value, and the sample is
+//     a tone in the right channel: the recording shows which reference frame came out beside
+//     the sample's first one, and the reference's play cursor, followed closely after the call,
+//     shows when the mixer took that frame. The same is measured for a filled static
+//     DirectSound buffer started directly on the same device: the floor the mixer's period sets.
+//     The sink's own latency, after the mixer, is not counted.
 #include <windows.h>
 #include <math.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library_threads_win32.h"
@@ -120,30 +124,46 @@ void TimerShare(CSoundManager* manager, std::vector<uint8_t>& file, const char* 
 }
 
 // What decoding alone costs: one processor's share for kStreams streams of file decoded in real
-// time, from decoding it whole on this thread through its plug-in in the pieces a tick asks
-// for (50 ms of sound); the best of three runs.
+// time, from decoding kStreams copies of it through the plug-in on this thread, in turn, in the
+// pieces the refills ask for (0.2 s of sound), with no pause between; the best of three runs.
+// The timer pays more for the same work: it decodes in bursts, after 50 ms of other work.
 void DecodeShare(CSoundFilterMgr* filters, std::vector<uint8_t>& file, const char* name) {
     char label[64], value[32];
     snprintf(label, sizeof label, "BM_SoundDecodeCpu/%dstreams/%s", kStreams, name);
     double best = 1e9, seconds = 0;
     for (int run = 0; run < 3 && !file.empty(); ++run) {
-        CInputMemFile stream;
-        stream.AttachMemory(file.data(), static_cast<int>(file.size()));
-        CSoundFilter* decoder = filters->FindDecoder(&stream);
-        if (!decoder) break;
-        const WAVEFORMATEX* f = decoder->GetOutputFormat();
-        const int piece = static_cast<int>(f->nAvgBytesPerSec / 20 / f->nBlockAlign * f->nBlockAlign);
+        std::vector<std::unique_ptr<CInputMemFile>> streams;
+        std::vector<CSoundFilter*> decoders;
+        for (int i = 0; i < kStreams; ++i) {
+            streams.push_back(std::make_unique<CInputMemFile>());
+            streams.back()->AttachMemory(file.data(), static_cast<int>(file.size()));
+            if (CSoundFilter* d = filters->FindDecoder(streams.back().get())) decoders.push_back(d);
+        }
+        if (decoders.size() != static_cast<size_t>(kStreams)) {
+            for (CSoundFilter* d : decoders) d->Release();
+            break;
+        }
+        const WAVEFORMATEX* f = decoders[0]->GetOutputFormat();
+        const int piece = static_cast<int>(f->nAvgBytesPerSec / 5 / f->nBlockAlign * f->nBlockAlign);
         std::vector<uint8_t> buffer(static_cast<size_t>(piece));
         int64_t total = 0;
-        int got = 0;
         const double start = Now();
-        while (decoder->Read(buffer.data(), piece, &got) == 0 && got > 0) total += got;
+        for (bool more = true; more;) {
+            more = false;
+            for (CSoundFilter* d : decoders) {
+                int got = 0;
+                if (d->Read(buffer.data(), piece, &got) == 0 && got > 0) {
+                    total += got;
+                    more = true;
+                }
+            }
+        }
         best = std::min(best, Now() - start);
         seconds = static_cast<double>(total) / f->nAvgBytesPerSec;
-        decoder->Release();
+        for (CSoundFilter* d : decoders) d->Release();
     }
     if (seconds > 0)
-        snprintf(value, sizeof value, "%.3f %%", 100 * kStreams * best / seconds);
+        snprintf(value, sizeof value, "%.3f %%", 100 * best / seconds * kStreams);
     else
         snprintf(value, sizeof value, "no decoder");
     Row(label, value, "(decoding alone)");
