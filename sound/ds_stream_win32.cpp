@@ -8,6 +8,12 @@
 
 namespace {
 
+// A refill waits until this share of the buffer (a sixth: 0.2 s) has played. A tick that decodes
+// finds the decoder's tables and state gone from the caches after 50 ms of other work, and pays
+// for that once per refill: 32 Ogg streams refilled on every tick cost the tick thread twice the
+// time of the same decoding done in one go. The buffer still holds a second ahead.
+constexpr int kRefillShare = 6;
+
 int Distance(DWORD from, DWORD to, int size) {
     return size > 0 ? static_cast<int>((static_cast<int64_t>(to) - from + size) % size) : 0;
 }
@@ -118,6 +124,8 @@ void CDSSound::Update() {
         return;
     }
     const int freeSpace = restored ? bufferSize / 3 : Distance(static_cast<DWORD>(writeCursor), play, bufferSize);
+    // After the end the silence goes on as before: trailingBytes counts down with each tick.
+    if (!restored && !endReached && freeSpace < bufferSize / kRefillShare) return;
     int64_t position = static_cast<int64_t>(decodedPosition) + freeSpace;
     decodedPosition = static_cast<int32_t>(position < DecodedLength() ? position : DecodedLength());
     const int fill = freeSpace;
