@@ -7,6 +7,7 @@
 
 #include "orvane/banks.h"
 #include "orvane/sound.h"
+#include "sound/sample_channels.h"
 #include "surface/module_win32.h"
 #include "surface/prototype_registry.h"
 #include "window/app_list.h"
@@ -56,6 +57,9 @@ extern "C" AppContext* ORVANE_CDECL CreateAppContext(HINSTANCE instance, HPALETT
     app->modeWord = ORV_CODE_8BIT;
     app->masterVolume = 100;
     app->channelCount = APP_CHANNEL_COUNT;
+    // Full volume, as a channel chosen automatically gets: zeroed channels made a sound played
+    // on a numbered channel silent until the program set that channel's volume.
+    for (int n = 1; n <= APP_CHANNEL_COUNT; ++n) orv::sound::ChannelOf(app, n)->volume = 100;
     app->musicDevice = -1;
     if (!SetAppPalette(app, palette, nullptr) || !RecreateDefaultSurface(app)) {
         if (app->palette) ReleasePalette(app->palette);

@@ -70,6 +70,12 @@ TEST_F(AppWindows, NewApplicationRecord) {
     EXPECT_EQ(app->masterVolume, 100);
     EXPECT_EQ(app->channelCount, 32);
     EXPECT_EQ(app->musicDevice, -1);
+    // A sound played on a numbered channel the program never set is heard at full volume.
+    for (int n = 1; n <= 32; ++n) {
+        EXPECT_EQ(GetChannelVolume(app, n), 100) << "channel " << n;
+        EXPECT_EQ(GetChannelPan(app, n), 0) << "channel " << n;
+        EXPECT_EQ(GetChannelFrequency(app, n), 0) << "channel " << n;
+    }
     ASSERT_NE(app->palette, nullptr);
     EXPECT_EQ(app->paletteAttribute, static_cast<uint32_t>(app->palette->blackIndex));
     EXPECT_EQ(GetAppPaletteAttribute(app), static_cast<int>(app->paletteAttribute));
