@@ -8,6 +8,7 @@
 // kept aside (in the pool's index) and refitted to the next size when its pixel block is large
 // enough: allocating and first touching fresh pages cost more than the turn itself.
 #include <math.h>
+#include <string.h>
 
 #include "blit/rotate_placed.h"
 #include "orvane/banks.h"
@@ -48,6 +49,40 @@ cSurfaceImplementation* Refitted(SpareCache& spare, const cSurfaceImplementation
     kept->height = h;
     kept->SetClipRect(0, 0, w, h);
     return kept;
+}
+
+// Every pixel of the cache the key colour, byte for byte as a fresh surface filled with it (its
+// zeroed fourth bytes of 32-bit pixels included): the first row is filled so, and the others are
+// copied from it in 16-byte pieces, which the fill routine's pixel-by-pixel stores are far slower
+// than.
+void ClearToKey(cSurfaceImplementation* cache) {
+    const int w = cache->width, h = cache->height;
+    const size_t rowBytes = size_t(w) * size_t(cache->bytesPerPixel);
+    if (!cache->Lock()) {
+        cache->FillRect(0, 0, w, h, cache->GetTransparentColour());
+        return;
+    }
+    uint8_t* first = cache->firstRow;
+    // What a failed fill leaves in a fresh surface: zeros.
+    memset(first, 0, rowBytes);
+    cache->FillRect(0, 0, w, 1, cache->GetTransparentColour());
+    // 48 bytes hold whole pixels of every size, so any 16-byte piece of a row is a piece of them.
+    constexpr size_t kPeriod = 48, kPiece = 16;
+    uint8_t pattern[kPeriod];
+    const bool patterned = rowBytes >= kPeriod;
+    if (patterned) memcpy(pattern, first, kPeriod);
+    for (int y = 1; y < h; ++y) {
+        uint8_t* row = first + ptrdiff_t(y) * cache->rowStep;
+        if (!patterned) {
+            memcpy(row, first, rowBytes);
+            continue;
+        }
+        size_t at = 0, phase = 0;
+        for (; at + kPiece <= rowBytes; at += kPiece, phase = phase + kPiece == kPeriod ? 0 : phase + kPiece)
+            memcpy(row + at, pattern + phase, kPiece);
+        memcpy(row + at, pattern + phase, rowBytes - at);
+    }
+    cache->Unlock();
 }
 
 // A new cache of w x h; a turned one gets a block that holds it at any angle when that is small.
@@ -161,7 +196,7 @@ void RebuildTransformCache(WindowContext* window, Sprite* s) {
     if (!cache) cache = MadeCache(spare, model, static_cast<int>(w), static_cast<int>(h), g.angle);
     if (!cache) return;
     cache->SetTransparentColour(item->transparentColour);
-    cache->FillRect(0, 0, cache->width, cache->height, cache->GetTransparentColour());
+    ClearToKey(cache);
     const bool done = (s->flags & (SPRITE_SMOOTH_SCALE | SPRITE_SMOOTH_ROTATE)) ? DrawSmoothed(s, image, cache)
                                                                                 : DrawPlaced(image, cache, g);
     if (!done) {
