@@ -5,6 +5,7 @@
 #include "sprites/sprite_list.h"
 #include "sprites/sprite_index.h"
 #include "sprites/sprite_overlaps.h"
+#include "sprites/sprite_redraw.h"
 
 using namespace orv::sprites;
 
@@ -17,9 +18,8 @@ constexpr uint32_t kQuietArea = SPRITE_HIDDEN | SPRITE_FROZEN | SPRITE_DRIVER;
 
 bool Transformed(const SpriteGeometry& g) { return g.xScale != 1.0f || g.yScale != 1.0f || g.angle != 0.0f; }
 
-void DiscardCache(Sprite* s) {
-    if (s->transformCache) s->transformCache->Release();
-    s->transformCache = nullptr;
+void DiscardCache(SpritePoolHead* head, Sprite* s) {
+    SetCacheAside(head, s);
     s->flags |= SPRITE_TRANSFORM_STALE;
 }
 
@@ -65,7 +65,7 @@ extern "C" Sprite* ORVANE_CDECL MoveSprite(WindowContext* window, Sprite* s, int
     if (!moved && !newImage) return s;
     s->newState.x = x;
     s->newState.y = y;
-    if (newImage && Transformed(s->newState)) DiscardCache(s);
+    if (newImage && Transformed(s->newState)) DiscardCache(head, s);
     return Changed(head, s, true, kQuiet);
 }
 
@@ -89,7 +89,7 @@ extern "C" Sprite* ORVANE_CDECL TransformSprite(WindowContext* window, Sprite* s
     g.yScale = yScale;
     g.angle = angle;
     TakeNewImage(window, s, image);
-    DiscardCache(s);
+    DiscardCache(head, s);
     s->flags = (s->flags & ~(SPRITE_SMOOTH_SCALE | SPRITE_SMOOTH_ROTATE)) | scaleBit | rotateBit;
     return Changed(head, s, true, kQuiet);
 }
@@ -105,7 +105,7 @@ extern "C" Sprite* ORVANE_CDECL ScaleSprite(WindowContext* window, Sprite* s, fl
     }
     s->newState.xScale = xScale;
     s->newState.yScale = yScale;
-    DiscardCache(s);
+    DiscardCache(head, s);
     s->flags = (s->flags & ~SPRITE_SMOOTH_SCALE) | bit;
     return Changed(head, s, true, kQuiet);
 }
@@ -117,7 +117,7 @@ extern "C" Sprite* ORVANE_CDECL RotateSprite(WindowContext* window, Sprite* s, f
     const uint32_t bit = RotateBit(smooth, angle);
     if (angle == s->newState.angle && bit == (s->flags & SPRITE_SMOOTH_ROTATE)) return s;
     s->newState.angle = angle;
-    DiscardCache(s);
+    DiscardCache(head, s);
     s->flags = (s->flags & ~SPRITE_SMOOTH_ROTATE) | bit;
     return Changed(head, s, true, kQuiet);
 }

@@ -11,6 +11,8 @@
 #include <new>
 #include <utility>
 
+#include "orvane/surface.h"
+
 namespace orv::sprites {
 
 namespace {
@@ -133,13 +135,22 @@ void SpriteIndex::File(Sprite* s) {
     buckets_[size_t(bucket)] = slot;
 }
 
+SpriteIndex::~SpriteIndex() {
+    for (SpareCache& spare : spares_)
+        if (spare.surface) spare.surface->Release();
+}
+
 void SpriteIndex::Remove(Sprite* s) {
     const int slot = SlotOf(s);
+    if (size_t(slot) < spares_.size()) {
+        SpareCache& spare = spares_[size_t(slot)];
+        if (spare.surface) spare.surface->Release();
+        spare = SpareCache{};
+    }
     if (size_t(slot) >= entries_.size()) return;
     Unlink(slot);
     entries_[size_t(slot)].deferredFrame = 0;
 }
-
 
 
 bool SpriteIndex::Near(const RECT& area, std::vector<Sprite*>& out) {

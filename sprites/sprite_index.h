@@ -41,9 +41,22 @@ uint32_t FlagWordGeneration();
 // SpriteIndex::clean.
 void WorkSurfaceTouched(SpritePoolHead* head);
 
+// A transform cache a sprite gave up when it changed, kept for its next rebuild: making a fresh
+// surface for every turn of every sprite costs more than drawing the turn.
+struct SpareCache {
+    cSurfaceImplementation* surface = nullptr;
+    // The pixel block of the last cache made for the slot, and how many rows it holds: a spare is
+    // reused only while it still has that block (a caller may have resized it).
+    const uint8_t* block = nullptr;
+    int32_t rows = 0;
+};
+
 class SpriteIndex {
 public:
     explicit SpriteIndex(SpritePoolHead* head) : head_(head) {}
+    ~SpriteIndex();
+    SpriteIndex(const SpriteIndex&) = delete;
+    SpriteIndex& operator=(const SpriteIndex&) = delete;
 
     void File(Sprite* s);
     void Remove(Sprite* s);
@@ -52,6 +65,13 @@ public:
     bool Near(const RECT& area, std::vector<Sprite*>& out);
     // Sorts sprites into list order.
     void SortInListOrder(std::vector<Sprite*>& sprites);
+    // The sprite's spare cache record (sprite_transform_cache.cpp); a spare left in it when the
+    // sprite is removed, or the index freed, is released.
+    SpareCache& SpareOf(const Sprite* s) {
+        const size_t slot = size_t(SlotOf(s));
+        if (slot >= spares_.size()) spares_.resize(slot + 1);
+        return spares_[slot];
+    }
 
     bool ranksStale = true;
     uint32_t scratchCleared = 0;   // the generation of ScratchMayBeSet last cleared
@@ -109,6 +129,7 @@ private:
 
     SpritePoolHead* head_;
     std::vector<Entry> entries_;                                             // by slot
+    std::vector<SpareCache> spares_;                                         // by slot
     std::vector<int32_t> buckets_ = std::vector<int32_t>(kBuckets + 1, -1);  // the last: sprites too large for a cell
     int32_t widest_ = 0, highest_ = 0;  // the largest filed area in the grid yet (it never shrinks)
 

@@ -75,6 +75,9 @@ cSurfaceImplementation* BackgroundStore(WindowContext* window, cSurfaceImplement
 // Rebuilds the sprite's scaled and turned image from its new state, or releases it when the new
 // state is upright and unscaled.
 void RebuildTransformCache(WindowContext* window, Sprite* s);
+// Takes the sprite's cache away (its state changed), keeping the surface for the rebuild when the
+// pool's index can hold it.
+void SetCacheAside(SpritePoolHead* head, Sprite* s);
 
 // Driver mode of the paint step: every visible sprite, by layers.
 void DrawSpritesThroughDriver(WindowContext* window, SpritePoolHead* head, cSurfaceImplementation* work);

@@ -3,17 +3,111 @@
 // Without smoothing the image goes through the placement the collision masks use, so that the
 // sprite shows exactly the pixels where its mask is solid; with smoothing it is resampled and
 // turned by the stretch and rotation operations, which show a filtered picture instead.
+//
+// A sprite that changes every frame gets a new cache every frame, so the surface it gives up is
+// kept aside (in the pool's index) and refitted to the next size when its pixel block is large
+// enough: allocating and first touching fresh pages cost more than the turn itself.
+#include <math.h>
+#include <string.h>
+
 #include "blit/rotate_placed.h"
 #include "orvane/banks.h"
 #include "orvane/stretch.h"
+#include "sprites/sprite_index.h"
 #include "sprites/sprite_redraw.h"
 
 namespace orv::sprites {
 namespace {
 
+// Largest block made with room for other angles; larger caches are made to measure.
+constexpr int64_t kMostRoomyBytes = int64_t{1} << 20;
+
 void ReleaseCache(Sprite* s) {
     if (s->transformCache) s->transformCache->Release();
     s->transformCache = nullptr;
+}
+
+bool QuarterTurn(float angle) { return angle == 0.0f || angle == 90.0f || angle == 180.0f || angle == 270.0f; }
+
+// The spare, refitted to w x h, when it is the block last made for the sprite, holds w x h and
+// has the model's format; null otherwise (the spare is then released).
+cSurfaceImplementation* Refitted(SpareCache& spare, const cSurfaceImplementation* model, int w, int h) {
+    cSurfaceImplementation* kept = spare.surface;
+    spare.surface = nullptr;
+    if (!kept) return nullptr;
+    const bool fits = kept->pixelBase == spare.block && kept->firstRow && h <= spare.rows &&
+                      int64_t{w} * kept->bytesPerPixel <= kept->pitch && kept->depth == model->depth &&
+                      kept->formatIndex == model->formatIndex && kept->bottomUp == model->bottomUp &&
+                      kept->palette == model->palette;
+    if (!fits) {
+        kept->Release();
+        return nullptr;
+    }
+    // As a fresh cache starts: no alpha plane, the whole surface in the clip.
+    if (kept->alphaBase) kept->FreeAlphaBuffer();
+    kept->width = w;
+    kept->height = h;
+    kept->SetClipRect(0, 0, w, h);
+    return kept;
+}
+
+// Every pixel of the cache the key colour, byte for byte as a fresh surface filled with it (its
+// zeroed fourth bytes of 32-bit pixels included): the first row is filled so, and the others are
+// copied from it in 16-byte pieces, which the fill routine's pixel-by-pixel stores are far slower
+// than.
+void ClearToKey(cSurfaceImplementation* cache) {
+    const int w = cache->width, h = cache->height;
+    const size_t rowBytes = size_t(w) * size_t(cache->bytesPerPixel);
+    if (!cache->Lock()) {
+        cache->FillRect(0, 0, w, h, cache->GetTransparentColour());
+        return;
+    }
+    uint8_t* first = cache->firstRow;
+    // What a failed fill leaves in a fresh surface: zeros.
+    memset(first, 0, rowBytes);
+    cache->FillRect(0, 0, w, 1, cache->GetTransparentColour());
+    // 48 bytes hold whole pixels of every size, so any 16-byte piece of a row is a piece of them.
+    constexpr size_t kPeriod = 48, kPiece = 16;
+    uint8_t pattern[kPeriod];
+    const bool patterned = rowBytes >= kPeriod;
+    if (patterned) memcpy(pattern, first, kPeriod);
+    for (int y = 1; y < h; ++y) {
+        uint8_t* row = first + ptrdiff_t(y) * cache->rowStep;
+        if (!patterned) {
+            memcpy(row, first, rowBytes);
+            continue;
+        }
+        size_t at = 0, phase = 0;
+        for (; at + kPiece <= rowBytes; at += kPiece, phase = phase + kPiece == kPeriod ? 0 : phase + kPiece)
+            memcpy(row + at, pattern + phase, kPiece);
+        memcpy(row + at, pattern + phase, rowBytes - at);
+    }
+    cache->Unlock();
+}
+
+// A new cache of w x h; a turned one gets a block that holds it at any angle when that is small.
+cSurfaceImplementation* MadeCache(SpareCache* spare, cSurfaceImplementation* model, int w, int h, float angle) {
+    int roomW = w, roomH = h;
+    if (!QuarterTurn(angle)) {
+        // The box of a turned image lies within a square of its diagonal, plus truncation.
+        const double side = ceil(sqrt(double(w) * w + double(h) * h)) + 2;
+        const double bytes = side * side * (model->bytesPerPixel > 0 ? model->bytesPerPixel : 1);
+        if (bytes <= double(kMostRoomyBytes)) roomW = roomH = static_cast<int>(side);
+    }
+    cSurfaceImplementation* cache = model->CreateSimilar(roomW, roomH);
+    if (!cache && (roomW != w || roomH != h)) {
+        roomW = w;
+        roomH = h;
+        cache = model->CreateSimilar(w, h);
+    }
+    if (!cache) return nullptr;
+    if (roomW != w || roomH != h) {
+        cache->width = w;
+        cache->height = h;
+        cache->SetClipRect(0, 0, w, h);
+    }
+    if (spare) *spare = {nullptr, cache->pixelBase, roomH};
+    return cache;
 }
 
 bool Transformed(const SpriteGeometry& g) { return g.angle != 0.0f || g.xScale != 1.0f || g.yScale != 1.0f; }
@@ -71,9 +165,20 @@ bool DrawSmoothed(const Sprite* s, cSurfaceImplementation* image, cSurfaceImplem
 void RebuildTransformCache(WindowContext* window, Sprite* s) {
     if (s->flags & (SPRITE_OWNER_DRAWN | SPRITE_DRIVER)) return;
     const SpriteGeometry& g = s->newState;
-    // A fresh cache each time: a reused one would keep alpha values where the new picture has none.
-    ReleaseCache(s);
-    if (!Transformed(g)) return;
+    SpriteIndex* index = IndexOf(PoolOf(window));
+    SpareCache* spare = index ? &index->SpareOf(s) : nullptr;
+    if (s->transformCache) {
+        if (spare) {
+            SetCacheAside(PoolOf(window), s);
+        } else {
+            ReleaseCache(s);
+        }
+    }
+    if (!Transformed(g)) {
+        if (spare && spare->surface) spare->surface->Release();
+        if (spare) *spare = SpareCache{};
+        return;
+    }
     const int64_t w = int64_t{g.rect.right} - g.rect.left, h = int64_t{g.rect.bottom} - g.rect.top;
     if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) return;
     AppContext* app = window->app;
@@ -87,10 +192,11 @@ void RebuildTransformCache(WindowContext* window, Sprite* s) {
     cSurfaceImplementation* image = source.implementation;
     cSurfaceImplementation* model =
         app->defaultSurface && app->defaultSurface->depth == image->depth ? app->defaultSurface : image;
-    cSurfaceImplementation* cache = model->CreateSimilar(static_cast<int>(w), static_cast<int>(h));
+    cSurfaceImplementation* cache = spare ? Refitted(*spare, model, static_cast<int>(w), static_cast<int>(h)) : nullptr;
+    if (!cache) cache = MadeCache(spare, model, static_cast<int>(w), static_cast<int>(h), g.angle);
     if (!cache) return;
     cache->SetTransparentColour(item->transparentColour);
-    cache->FillRect(0, 0, cache->width, cache->height, cache->GetTransparentColour());
+    ClearToKey(cache);
     const bool done = (s->flags & (SPRITE_SMOOTH_SCALE | SPRITE_SMOOTH_ROTATE)) ? DrawSmoothed(s, image, cache)
                                                                                 : DrawPlaced(image, cache, g);
     if (!done) {
@@ -98,6 +204,19 @@ void RebuildTransformCache(WindowContext* window, Sprite* s) {
         return;
     }
     s->transformCache = cache;
+}
+
+void SetCacheAside(SpritePoolHead* head, Sprite* s) {
+    if (!s->transformCache) return;
+    SpriteIndex* index = IndexOf(head);
+    if (!index) {
+        ReleaseCache(s);
+        return;
+    }
+    SpareCache& spare = index->SpareOf(s);
+    if (spare.surface) spare.surface->Release();
+    spare.surface = s->transformCache;
+    s->transformCache = nullptr;
 }
 
 }  // namespace orv::sprites

@@ -237,4 +237,105 @@ INSTANTIATE_TEST_SUITE_P(DepthsAndStores, FrameCycleProgram,
                                     (info.param.ownSaves ? "OwnSaves" : "Background");
                          });
 
+// A sprite that changes its size, angle, scale, ink and image frame after frame (smaller after
+// larger too) draws from a cache surface it keeps; each frame must still equal the composition,
+// and its cache must hold the very bytes of a fresh one, which a hidden twin, made anew each
+// frame in the same state, has.
+class TransformCacheReuse : public FrameCycle, public ::testing::WithParamInterface<int> {
+protected:
+    // An image whose 32-bit pixels carry a non-zero fourth byte, which the cache's key pixels
+    // must not inherit.
+    uint32_t AddMarkedImage(int w, int h, int hx, int hy, std::mt19937& rng) {
+        const uint32_t clear = TransparentValue(kClear);
+        const int bytes = depth_ == 8 ? 1 : depth_ == 16 ? 2 : 4;
+        const int pitch = depth_ == 8 ? (w + 1) & ~1 : w * bytes;
+        std::vector<uint8_t> data(static_cast<size_t>(pitch) * h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t v = static_cast<uint32_t>(rng()) & redrawtest::ValueMask(depth_);
+                if (v == clear || (x + y) % 5 == 0) v = clear;
+                if (bytes == 4) v |= 0xA5000000u;
+                memcpy(&data[static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * bytes], &v,
+                       static_cast<size_t>(bytes));
+            }
+        const int handle =
+            AddImage(&app, w, h, hx, hy, 0, 0, kClear, redrawtest::CodeOfDepth(depth_), data.data(), nullptr);
+        EXPECT_GT(handle, 0);
+        return static_cast<uint32_t>(handle);
+    }
+};
+
+TEST_P(TransformCacheReuse, FramesAndCachesEqualFreshOnes) {
+    const int W = 97, H = 61;
+    MakeWindow(GetParam(), W, H, 0, 77);
+    std::mt19937 rng(78);
+    const uint32_t images[] = {AddRandomImage(13, 7, 6, 3, kClear, 3, rng), AddRandomImage(37, 5, 18, 2, kClear, 4, rng),
+                               AddMarkedImage(20, 11, 4, 9, rng)};
+    struct Step {
+        int image;
+        float sx, sy, angle;
+        uint32_t ink, parameter;
+    };
+    const Step steps[] = {
+        {0, 2, 2, 30, SPRITE_INK_TRANSPARENT, 0},
+        {0, 1.5f, 1.5f, 45, SPRITE_INK_TRANSPARENT, 0},  // smaller after larger
+        {0, 0.5f, 0.75f, 200, SPRITE_INK_TRANSPARENT, 0},
+        {1, 2, 1, 12.5f, SPRITE_INK_TRANSPARENT | INK_SEMITRANSPARENT, 64},
+        {1, 1, 1, 90, SPRITE_INK_TRANSPARENT, 0},
+        {2, 1.25f, 1.25f, 359.9f, SPRITE_INK_TRANSPARENT | INK_ADD, 0},
+        {2, 2, 2, 0, SPRITE_INK_TRANSPARENT, 0},
+        {2, 1.5f, 0.5f, 10, SPRITE_INK_TRANSPARENT, 0},
+        {0, 1, 1, 0, SPRITE_INK_TRANSPARENT, 0},  // upright: no cache
+        {0, 1.5f, 2, 77, SPRITE_INK_TRANSPARENT, 0},
+        {2, 0.5f, 0.5f, 180, 0, 0},
+        {2, 3, 3, 33, SPRITE_INK_TRANSPARENT | INK_XOR, 0},  // larger than any before
+        {1, 0.75f, 1.5f, 300, SPRITE_INK_TRANSPARENT, 0},
+    };
+    Sprite* kept = CreateSprite(&window, 40, 30, images[0], 0, 0, 0, SPRITE_RETAINED, 0);
+    ASSERT_NE(kept, nullptr);
+    Frame();
+    int reused = 0;
+    const uint8_t* lastBlock = nullptr;
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        const Step& step = steps[k];
+        Sprite* twin = CreateSprite(&window, 40, 30, images[step.image], 0, 0, 0, SPRITE_RETAINED, 0);
+        ASSERT_NE(twin, nullptr);
+        ShowSprite(&window, twin, 0);
+        for (Sprite* s : {kept, twin}) {
+            TransformSprite(&window, s, 40 + static_cast<int>(k % 3), 30 - static_cast<int>(k % 2),
+                            images[step.image], step.sx, step.sy, 0, step.angle, 0);
+            SetSpriteInk(&window, s, step.ink, step.parameter);
+        }
+        Frame();
+        SCOPED_TRACE("depth " + std::to_string(GetParam()) + ", step " + std::to_string(k));
+        const Pixels now = redrawtest::Snapshot(Work());
+        const Pixels want = Reference();
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) ASSERT_EQ(now.At(x, y), want.At(x, y)) << "pixel " << x << "," << y;
+        cSurfaceImplementation* cache = kept->transformCache;
+        cSurfaceImplementation* fresh = twin->transformCache;
+        ASSERT_EQ(cache == nullptr, fresh == nullptr);
+        if (cache) {
+            ASSERT_EQ(cache->width, fresh->width);
+            ASSERT_EQ(cache->height, fresh->height);
+            ASSERT_EQ(cache->transparentPixel, fresh->transparentPixel);
+            const size_t rowBytes = static_cast<size_t>(cache->width) * static_cast<size_t>(cache->bytesPerPixel);
+            for (int y = 0; y < cache->height; ++y)
+                ASSERT_EQ(memcmp(cache->firstRow + static_cast<ptrdiff_t>(y) * cache->rowStep,
+                                 fresh->firstRow + static_cast<ptrdiff_t>(y) * fresh->rowStep, rowBytes),
+                          0)
+                    << "cache row " << y;
+            reused += cache->pixelBase == lastBlock;
+            lastBlock = cache->pixelBase;
+        }
+        DeleteSprite(&window, twin);
+        ClearDirtyRects(&window);
+    }
+    // The test means something only if surfaces were in fact kept.
+    EXPECT_GE(reused, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, TransformCacheReuse, ::testing::Values(8, 16, 32),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
 }  // namespace
