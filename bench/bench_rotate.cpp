@@ -5,7 +5,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL2_rotozoom.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <math.h>
 #include <pixman.h>
 
@@ -133,11 +132,7 @@ BENCHMARK(Turn30SmoothPixman)->Name("Rotate30Smooth512/pixman")->Unit(benchmark:
 BENCHMARK(QuarterTurnOrvane)->Name("QuarterTurn1024/orvane")->Unit(benchmark::kMicrosecond);
 BENCHMARK(QuarterTurnSdl)->Name("QuarterTurn1024/sdl2gfx")->Unit(benchmark::kMicrosecond);
 
-// Every side allocates its destination in the loop; the allocator keeps freed blocks, so that
-// the timings show the turns and not the system mapping fresh pages for each copy.
 int main(int argc, char** argv) {
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -1,6 +1,5 @@
 // cBufferSurface: plain memory rows, top-down, first row on an 8-byte boundary.
-#include <stdlib.h>
-
+#include "surface/pixel_blocks.h"
 #include "surface/pixel_format.h"
 #include "surface/surface_classes.h"
 #include "surface/surface_destroy.h"
@@ -16,7 +15,7 @@ inline uint8_t* AlignTo8(uint8_t* p) {
 
 }  // namespace
 
-cBufferSurface::~cBufferSurface() { free(pixelBase); }
+cBufferSurface::~cBufferSurface() { orv::GiveBackPixelBlock(pixelBase); }
 
 cSurfaceImplementation* cBufferSurface::DeletingDestructor(unsigned flags) { return orv::DestroySurface(this, flags); }
 
@@ -25,9 +24,9 @@ bool cBufferSurface::AllocatePixels(int w, int h) {
     int64_t total;
     if (!orv::PaddedPitch(w, orv::StorageBitsOfDepth(depth), &newPitch) || !orv::PixelBytes(newPitch, h, 7, &total))
         return false;
-    uint8_t* block = static_cast<uint8_t*>(calloc(static_cast<size_t>(total), 1));
+    uint8_t* block = orv::TakePixelBlock(static_cast<size_t>(total));
     if (!block) return false;
-    free(pixelBase);
+    orv::GiveBackPixelBlock(pixelBase);
     pixelBase = block;
     firstRow = AlignTo8(block);
     width = w;

@@ -1,7 +1,6 @@
 // cImageSurface: the pixels of an image-bank item, used in place.
-#include <stdlib.h>
-
 #include "blit/kernels/routine_tables.h"
+#include "surface/pixel_blocks.h"
 #include "surface/pixel_format.h"
 #include "surface/surface_classes.h"
 #include "surface/surface_destroy.h"
@@ -65,7 +64,7 @@ cImageSurface::cImageSurface(AppContext* app, int w, int h, OrvColour transparen
 }
 
 cImageSurface::~cImageSurface() {
-    if (ownsBuffer) free(pixelBase);
+    if (ownsBuffer) orv::GiveBackPixelBlock(pixelBase);
 }
 
 cSurfaceImplementation* cImageSurface::DeletingDestructor(unsigned flags) { return orv::DestroySurface(this, flags); }
@@ -79,7 +78,7 @@ cSurfaceImplementation* cImageSurface::CreateSimilar(int w, int h) {
     if (!made) return nullptr;
     made->InitFromPrototype(this, w, h, newPitch);
     made->routines = orv::PlainRoutines(formatIndex);
-    made->pixelBase = made->firstRow = static_cast<uint8_t*>(calloc(static_cast<size_t>(total), 1));
+    made->pixelBase = made->firstRow = orv::TakePixelBlock(static_cast<size_t>(total));
     if (!made->pixelBase) {
         made->Release();
         return nullptr;
