@@ -44,7 +44,8 @@ cSurfaceImplementation* cAlphaBufferSurface::CreateSimilar(int w, int h) {
     cAlphaBufferSurface* made = new (std::nothrow) cAlphaBufferSurface();
     if (!made) return nullptr;
     made->InitFromPrototype(this, w, h, newPitch);
-    uint8_t* block = orv::TakePixelBlock(static_cast<size_t>(total));
+    orv::PixelRows rows;
+    uint8_t* block = orv::TakePixelBlock(static_cast<size_t>(total), orv::RowsOfPixels(&rows, w, h, 8, newPitch));
     if (!block) {
         made->Release();
         return nullptr;

@@ -72,13 +72,15 @@ cSurfaceImplementation* cImageSurface::DeletingDestructor(unsigned flags) { retu
 cSurfaceImplementation* cImageSurface::CreateSimilar(int w, int h) {
     int32_t newPitch;
     int64_t total;
-    if (!orv::PaddedPitch(w, orv::StorageBitsOfDepth(depth), &newPitch) || !orv::PixelBytes(newPitch, h, 0, &total))
-        return nullptr;
+    const int bits = orv::StorageBitsOfDepth(depth);
+    if (!orv::PaddedPitch(w, bits, &newPitch) || !orv::PixelBytes(newPitch, h, 0, &total)) return nullptr;
     cImageSurface* made = new (std::nothrow) cImageSurface();
     if (!made) return nullptr;
     made->InitFromPrototype(this, w, h, newPitch);
     made->routines = orv::PlainRoutines(formatIndex);
-    made->pixelBase = made->firstRow = orv::TakePixelBlock(static_cast<size_t>(total));
+    orv::PixelRows rows;
+    made->pixelBase = made->firstRow =
+        orv::TakePixelBlock(static_cast<size_t>(total), orv::RowsOfPixels(&rows, w, h, bits, newPitch));
     if (!made->pixelBase) {
         made->Release();
         return nullptr;

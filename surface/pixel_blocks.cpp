@@ -71,6 +71,21 @@ uint8_t* TakeKept(Pool& p, size_t bytes) {
     return block;
 }
 
+// The thread's UnclearedPixelBlocks scope, and whether a kept block went out uncleared in it.
+thread_local bool t_uncleared = false;
+thread_local bool t_reused = false;
+
+// Zeroes what the rows' pixels leave out: the padding of each row and everything past the rows.
+void ClearAroundRows(uint8_t* block, size_t bytes, const PixelRows& r) {
+    size_t end = 0;
+    for (int y = 0; y < r.rows; ++y, end += r.pitch) memset(block + end + r.used, 0, r.pitch - r.used);
+    if (end < bytes) memset(block + end, 0, bytes - end);
+}
+
+bool FitsRows(size_t bytes, const PixelRows* r) {
+    return r && r->used <= r->pitch && r->rows >= 0 && (r->rows == 0 || r->pitch <= bytes / static_cast<size_t>(r->rows));
+}
+
 void FreeBlock(uint8_t* block) {
     ORV_UNPOISON(block, CapacityOf(block));
     free(block - kHeader);
@@ -78,13 +93,33 @@ void FreeBlock(uint8_t* block) {
 
 }  // namespace
 
-uint8_t* TakePixelBlock(size_t bytes) {
+const PixelRows* RowsOfPixels(PixelRows* out, int width, int height, int storageBits, int32_t pitch) {
+    if (storageBits % 8 != 0 || width < 0 || height < 0 || pitch < 0) return nullptr;
+    *out = PixelRows{static_cast<size_t>(width) * static_cast<size_t>(storageBits / 8), static_cast<size_t>(pitch),
+                     height};
+    return out;
+}
+
+UnclearedPixelBlocks::UnclearedPixelBlocks() : outer_(!t_uncleared) {
+    if (outer_) t_uncleared = true, t_reused = false;
+}
+UnclearedPixelBlocks::~UnclearedPixelBlocks() {
+    if (outer_) t_uncleared = false;
+}
+bool UnclearedPixelBlocks::Reused() const { return t_reused; }
+
+uint8_t* TakePixelBlock(size_t bytes, const PixelRows* rows) {
     if (bytes == 0) bytes = 1;
     Pool& p = ThePool();
     if (bytes >= kMinKeptBlock && bytes <= kMaxKeptBytes) {
         if (uint8_t* block = TakeKept(p, bytes)) {
             ORV_UNPOISON(block, CapacityOf(block));
-            memset(block, 0, bytes);
+            if (t_uncleared && FitsRows(bytes, rows)) {
+                ClearAroundRows(block, bytes, *rows);
+                t_reused = true;
+            } else {
+                memset(block, 0, bytes);
+            }
             return block;
         }
     }

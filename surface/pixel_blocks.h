@@ -10,8 +10,36 @@
 
 namespace orv {
 
-// At least `bytes` zeroed bytes, or null. Only GiveBackPixelBlock may let go of the block.
-uint8_t* TakePixelBlock(size_t bytes);
+// Where a block's pixels will lie: `rows` rows `pitch` bytes apart from its start, each with
+// `used` bytes of pixels; the rest is row padding and slack.
+struct PixelRows {
+    size_t used, pitch;
+    int rows;
+};
+// The rows of width x height pixels of storageBits each, rows pitch bytes apart; null (clear
+// the whole block) for pixels smaller than a byte, whose last byte a row may share.
+const PixelRows* RowsOfPixels(PixelRows* out, int width, int height, int storageBits, int32_t pitch);
+
+// At least `bytes` zeroed bytes, 8-byte aligned, or null. Only GiveBackPixelBlock may let go of the block. Inside
+// an UnclearedPixelBlocks scope a kept block given with its rows comes back with only the bytes
+// outside the rows' pixels zeroed.
+uint8_t* TakePixelBlock(size_t bytes, const PixelRows* rows = nullptr);
+// While one lives, the pixel blocks this thread takes (with their rows) need not be cleared: for
+// a surface whose every pixel the caller writes before anyone reads it, as a turned copy's are.
+// Reused() tells whether such a block was handed out, whose pixels then hold old bytes until
+// they are written.
+class UnclearedPixelBlocks {
+public:
+    UnclearedPixelBlocks();
+    ~UnclearedPixelBlocks();
+    UnclearedPixelBlocks(const UnclearedPixelBlocks&) = delete;
+    UnclearedPixelBlocks& operator=(const UnclearedPixelBlocks&) = delete;
+    bool Reused() const;
+
+private:
+    bool outer_;
+};
+
 // Frees the block, or keeps it for a later TakePixelBlock. Null does nothing.
 void GiveBackPixelBlock(uint8_t* block);
 // Frees every block kept (at library stop, and before an allocation is retried).

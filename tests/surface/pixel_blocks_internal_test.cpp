@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "orvane/rotation.h"
 #include "surface/pixel_blocks.h"
 #include "surface/surface_classes.h"
 
@@ -129,6 +130,139 @@ TEST_F(PixelBlocks, LibraryStopFreesWhatIsKept) {
     cSurfaceObject::ExitLibrary();
     EXPECT_EQ(orv::PixelBlocksKept().count, 0);
     cSurfaceObject::InitLibrary();
+}
+
+// Inside the scope a kept block comes back with its pixel bytes as they were and only the row
+// padding and slack cleared; without rows, or outside the scope, wholly cleared.
+TEST_F(PixelBlocks, UnclearedBlocksClearOnlyAroundTheirRows) {
+    const size_t pitch = 1000, used = 997, bytes = pitch * 100 + 7;
+    orv::PixelRows rows = {used, pitch, 100};
+    for (int form = 0; form < 3; ++form) {
+        SCOPED_TRACE(form);
+        orv::FreeKeptPixelBlocks();
+        uint8_t* dirty = orv::TakePixelBlock(bytes);
+        memset(dirty, 0xA5, bytes);
+        orv::GiveBackPixelBlock(dirty);
+        uint8_t* again;
+        bool reused;
+        if (form == 2) {
+            again = orv::TakePixelBlock(bytes, &rows);  // no scope
+            reused = false;
+        } else {
+            orv::UnclearedPixelBlocks scope;
+            EXPECT_FALSE(scope.Reused());
+            again = orv::TakePixelBlock(bytes, form == 0 ? &rows : nullptr);
+            reused = scope.Reused();
+        }
+        ASSERT_EQ(again, dirty);
+        EXPECT_EQ(reused, form == 0);
+        for (size_t i = 0; i < bytes; ++i) {
+            const bool pixel = form == 0 && i < pitch * 100 && i % pitch < used;
+            if (again[i] != (pixel ? 0xA5 : 0)) {
+                ADD_FAILURE() << "byte " << i;
+                break;
+            }
+        }
+        orv::GiveBackPixelBlock(again);
+    }
+    // A fresh block is zeroed in the scope too, and is no reuse.
+    orv::FreeKeptPixelBlocks();
+    orv::UnclearedPixelBlocks scope;
+    uint8_t* fresh = orv::TakePixelBlock(bytes, &rows);
+    EXPECT_TRUE(AllZero(fresh, bytes));
+    EXPECT_FALSE(scope.Reused());
+    orv::GiveBackPixelBlock(fresh);
+}
+
+// The whole pixel memory of a surface, row padding included.
+std::vector<uint8_t> RowBytes(cSurfaceObject& s) {
+    cSurfaceImplementation* p = s.implementation;
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < p->height; ++y) {
+        const uint8_t* row = p->firstRow + static_cast<intptr_t>(y) * p->rowStep;
+        bytes.insert(bytes.end(), row, row + p->pitch);
+    }
+    return bytes;
+}
+
+// Makes a memory surface of the size and depth, scribbles over all its memory and lets it go, so
+// that the next surface of that size gets the block dirty; returns where its rows were.
+uint8_t* LeaveADirtyBlock(int width, int height, int depth) {
+    cSurfaceObject* prototype = nullptr;
+    cSurfaceObject::GetSurfacePrototype(&prototype, depth, SURFACE_KIND_MEMORY, 0);
+    cSurfaceObject s;
+    if (!s.Create(width, height, prototype)) return nullptr;
+    cSurfaceImplementation* p = s.implementation;
+    memset(p->firstRow, 0xA5, static_cast<size_t>(p->pitch) * height + 7);
+    return p->firstRow;
+}
+
+// A turned copy made in a block just let go holds the same bytes, padding included, as one made
+// in fresh memory: every depth, the quarter and half turns and any angle, nearest and smooth.
+TEST_F(PixelBlocks, TurnedCopiesInReusedBlocksEqualFreshOnes) {
+    struct Turn {
+        double angle;
+        int smooth;
+    } turns[] = {{30, 0}, {30, 1}, {90, 0}, {180, 0}, {270, 0}, {333.3, 1}};
+    for (int depth : {8, 15, 16, 24, 32}) {
+        cSurfaceObject* prototype = nullptr;
+        cSurfaceObject::GetSurfacePrototype(&prototype, depth, SURFACE_KIND_MEMORY, 0);
+        cSurfaceObject source;
+        ASSERT_TRUE(source.Create(401, 203, prototype));  // 8-bit pixels too: a block that is kept
+        for (int y = 0; y < 203; ++y)
+            for (int x = 0; x < 401; ++x) source.SetPixel(x, y, ORV_RGB(x * 7, y * 5, (x ^ y) * 3));
+        source.SetTransparentColour(ORV_RGB(0, 0, 0));
+        for (const Turn& t : turns) {
+            SCOPED_TRACE(testing::Message() << "depth " << depth << " angle " << t.angle << " smooth " << t.smooth);
+            orv::FreeKeptPixelBlocks();
+            cSurfaceObject fresh;
+            RotationRequestReal request = {&fresh, t.angle, t.smooth, ORV_RGB(10, 200, 30)};
+            ASSERT_TRUE(source.CreateRotated(&request));
+            const std::vector<uint8_t> expected = RowBytes(fresh);
+
+            uint8_t* dirty = LeaveADirtyBlock(fresh.GetWidth(), fresh.GetHeight(), depth);
+            cSurfaceObject again;
+            request.destination = &again;
+            ASSERT_TRUE(source.CreateRotated(&request));
+            EXPECT_EQ(again.implementation->firstRow, dirty) << "the turn took other memory: nothing was tested";
+            EXPECT_TRUE(RowBytes(again) == expected);
+        }
+    }
+}
+
+// A turn the source cannot make (a compressed image) leaves the destination as it left fresh
+// memory too: zeroed after a quarter turn, the fill colour after any other angle.
+TEST_F(PixelBlocks, FailedTurnsInReusedBlocksEqualFreshOnes) {
+    const int w = 160, h = 120;
+    std::vector<uint8_t> item(sizeof(ImageItem) + 64, 0);
+    auto* header = reinterpret_cast<ImageItem*>(item.data());
+    header->bank.headerSize = sizeof(ImageItem);
+    header->bank.dataSize = 64;
+    header->width = w;
+    header->height = h;
+    header->formatCode = 8;  // 32 bits
+    header->flags = IMAGE_FLAG_COMPRESSED;
+    AppContext app = {};
+    app.modeWord = 8;
+    cSurfaceObject source;
+    cSurfaceObject::SetImplementation(&source, new cImageSurface(&app, header));
+    ASSERT_TRUE(source.implementation->IsCompressed());
+    for (double angle : {90.0, 30.0}) {
+        SCOPED_TRACE(angle);
+        orv::FreeKeptPixelBlocks();
+        cSurfaceObject fresh;
+        RotationRequestReal request = {&fresh, angle, 0, ORV_RGB(1, 2, 3)};
+        EXPECT_FALSE(source.CreateRotated(&request));
+        ASSERT_TRUE(fresh.IsValid());
+        const std::vector<uint8_t> expected = RowBytes(fresh);
+
+        uint8_t* dirty = LeaveADirtyBlock(fresh.GetWidth(), fresh.GetHeight(), 32);
+        cSurfaceObject again;
+        request.destination = &again;
+        EXPECT_FALSE(source.CreateRotated(&request));
+        EXPECT_EQ(again.implementation->firstRow, dirty) << "the turn took other memory: nothing was tested";
+        EXPECT_TRUE(RowBytes(again) == expected);
+    }
 }
 
 }  // namespace
