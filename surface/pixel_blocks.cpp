@@ -21,7 +21,7 @@
 namespace orv {
 namespace {
 
-// The header keeps the block's start 16-byte aligned wherever the heap's blocks are.
+// Sixteen bytes of header keep the heap's own alignment of blocks (8 bytes at least).
 constexpr size_t kHeader = 16;
 
 struct Kept {
