@@ -47,20 +47,23 @@ double Seconds() {
     return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
 }
 
-// The best time of one call: batches of about 20 ms (at least one call), seven of them, or three
-// for calls that take longer than 0.2 s. Negative when a call failed.
+// The best time of one call over batches of about 10 ms (at least one call): batches until
+// 0.25 s have gone and at least five have run, or three of calls that take longer than 0.2 s.
+// The best of many short batches, because the machine's other load comes and goes in bursts
+// that a few batches of either build may all meet. Negative when a call failed.
 double BestTime(const Run& run) {
     if (!run()) return -1;  // warms caches, the palette's colour cache and the kept pixel blocks
     double start = Seconds();
     bool ok = run();
     const double once = std::max(Seconds() - start, 1e-9);
-    const int calls = std::max(1, static_cast<int>(0.02 / once));
-    const int batches = once > 0.2 ? 3 : 7;
-    double best = once;
-    for (int b = 0; b < batches; ++b) {
+    const int calls = std::max(1, static_cast<int>(0.01 / once));
+    double best = once, spent = 0;
+    for (int b = 0; once > 0.2 ? b < 3 : (b < 5 || spent < 0.25); ++b) {
         start = Seconds();
         for (int i = 0; i < calls; ++i) ok &= run();
-        best = std::min(best, (Seconds() - start) / calls);
+        const double took = Seconds() - start;
+        spent += took;
+        best = std::min(best, took / calls);
     }
     return ok ? best : -1;
 }
