@@ -21,8 +21,15 @@
 namespace orv {
 namespace {
 
-// Sixteen bytes of header keep the heap's own alignment of blocks (8 bytes at least).
-constexpr size_t kHeader = 16;
+// Blocks start on a 64-byte line whatever the heap's alignment (8 bytes under Windows, 16 on the
+// host), so that the rows' vector loads split lines alike in both builds; the header in front
+// holds where the heap's block starts and the capacity.
+constexpr size_t kAlign = 64;
+struct Header {
+    void* raw;
+    size_t capacity;
+};
+constexpr size_t kSlack = kAlign + sizeof(Header);
 
 struct Kept {
     uint8_t* block;  // null: a free slot
@@ -44,7 +51,8 @@ Pool& ThePool() {
     return *pool;
 }
 
-size_t& CapacityOf(uint8_t* block) { return *reinterpret_cast<size_t*>(block - kHeader); }
+Header& HeaderOf(uint8_t* block) { return reinterpret_cast<Header*>(block)[-1]; }
+size_t& CapacityOf(uint8_t* block) { return HeaderOf(block).capacity; }
 
 // Large requests are rounded up to one of eight sizes per doubling (at most 1/8 more), so that a
 // surface whose size drifts a little from frame to frame still finds the block it let go of.
@@ -88,7 +96,7 @@ bool FitsRows(size_t bytes, const PixelRows* r) {
 
 void FreeBlock(uint8_t* block) {
     ORV_UNPOISON(block, CapacityOf(block));
-    free(block - kHeader);
+    free(HeaderOf(block).raw);
 }
 
 }  // namespace
@@ -124,15 +132,16 @@ uint8_t* TakePixelBlock(size_t bytes, const PixelRows* rows) {
         }
     }
     const size_t capacity = RoundedCapacity(bytes);
-    if (capacity > SIZE_MAX - kHeader) return nullptr;
-    void* raw = calloc(capacity + kHeader, 1);
+    if (capacity > SIZE_MAX - kSlack) return nullptr;
+    void* raw = calloc(capacity + kSlack, 1);
     if (!raw) {
         FreeKeptPixelBlocks();
-        raw = calloc(capacity + kHeader, 1);
+        raw = calloc(capacity + kSlack, 1);
         if (!raw) return nullptr;
     }
-    uint8_t* block = static_cast<uint8_t*>(raw) + kHeader;
-    CapacityOf(block) = capacity;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw) + sizeof(Header);
+    uint8_t* block = reinterpret_cast<uint8_t*>((start + kAlign - 1) & ~static_cast<uintptr_t>(kAlign - 1));
+    HeaderOf(block) = Header{raw, capacity};
     return block;
 }
 

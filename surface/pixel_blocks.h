@@ -20,7 +20,7 @@ struct PixelRows {
 // the whole block) for pixels smaller than a byte, whose last byte a row may share.
 const PixelRows* RowsOfPixels(PixelRows* out, int width, int height, int storageBits, int32_t pitch);
 
-// At least `bytes` zeroed bytes, 8-byte aligned, or null. Only GiveBackPixelBlock may let go of the block. Inside
+// At least `bytes` zeroed bytes, 64-byte aligned, or null. Only GiveBackPixelBlock may let go of the block. Inside
 // an UnclearedPixelBlocks scope a kept block given with its rows comes back with only the bytes
 // outside the rows' pixels zeroed.
 uint8_t* TakePixelBlock(size_t bytes, const PixelRows* rows = nullptr);

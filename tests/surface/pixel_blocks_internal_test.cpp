@@ -49,7 +49,7 @@ TEST_F(PixelBlocks, ReusesLargeBlocksOfAboutTheSizeZeroed) {
         uint8_t* a = orv::TakePixelBlock(c.first);
         ASSERT_NE(a, nullptr);
         EXPECT_TRUE(AllZero(a, c.first));
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 8, 0u);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 64, 0u);
         memset(a, 0xAB, c.first);
         orv::GiveBackPixelBlock(a);
         uint8_t* b = orv::TakePixelBlock(c.second);
