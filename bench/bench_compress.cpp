@@ -7,42 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/stream_data.h"
 #include "orvane/compression.h"
 
 namespace {
 
-std::vector<uint8_t> TextLike(size_t n) {
-    static const char* const kWords[] = {"stream ",    "buffer ", "sprite ", "window ", "palette ", "surface ",
-                                         "the ",       "of ",     "and ",    "\n",      "frame ",   "sound ",
-                                         "collision ", "bank ",   "image ",  "channel "};
-    std::vector<uint8_t> v;
-    v.reserve(n);
-    uint32_t x = 7;
-    while (v.size() < n) {
-        x = x * 1103515245u + 12345u;
-        for (const char* w = kWords[(x >> 16) % 16]; *w && v.size() < n; ++w) v.push_back(static_cast<uint8_t>(*w));
-        if ((x >> 8) % 13 == 0) v.push_back(static_cast<uint8_t>('0' + (x >> 20) % 10));
-    }
-    v.resize(n);
-    return v;
-}
-
-// 32-bit pixels, 1024 to a row: smooth gradients, flat areas and some noise.
-std::vector<uint8_t> ImageLike(size_t n) {
-    std::vector<uint8_t> v(n);
-    uint32_t x = 11;
-    for (size_t i = 0; i + 4 <= n; i += 4) {
-        const size_t p = i / 4, col = p % 1024, row = p / 1024;
-        x = x * 1103515245u + 12345u;
-        const bool flat = ((col / 128) + (row / 96)) % 3 == 0;
-        const uint8_t noise = flat ? 0 : static_cast<uint8_t>((x >> 16) & 3);
-        v[i] = static_cast<uint8_t>(col / 4 + noise);
-        v[i + 1] = static_cast<uint8_t>(flat ? 40 : row + noise);
-        v[i + 2] = static_cast<uint8_t>(flat ? 200 : (col ^ row) & 0xF0);
-        v[i + 3] = 0xFF;
-    }
-    return v;
-}
+using bench::ImageLike;
+using bench::TextLike;
 
 const std::vector<uint8_t>& Data(bool text, size_t n) {
     static std::vector<uint8_t> cache[2][2];

@@ -5,15 +5,17 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL2_rotozoom.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <math.h>
 #include <pixman.h>
 
 #include <random>
 
+#include "bench/bench_pictures.h"
 #include "orvane/rotation.h"
 
 namespace {
+
+using bench::TurnedPixel;
 
 constexpr int kTurnSize = 512, kQuarterSize = 1024;
 constexpr double kAngle = 30;
@@ -26,12 +28,6 @@ void InitOnce() {
     (void)done;
 }
 
-// The same random pixels for every side, the fourth byte opaque.
-uint32_t PixelAt(int x, int y) {
-    uint32_t v = static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 40503u;
-    return (v ^ (v >> 13)) | 0xFF000000u;
-}
-
 struct OrvaneImage {
     cSurfaceObject s;
     explicit OrvaneImage(int size) {
@@ -41,7 +37,7 @@ struct OrvaneImage {
         s.Create(size, size, prototype);
         cSurfaceImplementation* p = s.implementation;
         for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) reinterpret_cast<uint32_t*>(p->firstRow + y * p->rowStep)[x] = PixelAt(x, y);
+            for (int x = 0; x < size; ++x) reinterpret_cast<uint32_t*>(p->firstRow + y * p->rowStep)[x] = TurnedPixel(x, y);
     }
 };
 
@@ -49,7 +45,7 @@ SDL_Surface* SdlImage(int size) {
     SDL_Surface* s = SDL_CreateRGBSurface(0, size, size, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] = PixelAt(x, y);
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] = TurnedPixel(x, y);
     return s;
 }
 
@@ -100,7 +96,7 @@ void QuarterTurnSdl(benchmark::State& state) {
 void Turn30SmoothPixman(benchmark::State& state) {
     std::vector<uint32_t> pixels(kTurnSize * kTurnSize);
     for (int y = 0; y < kTurnSize; ++y)
-        for (int x = 0; x < kTurnSize; ++x) pixels[y * kTurnSize + x] = PixelAt(x, y);
+        for (int x = 0; x < kTurnSize; ++x) pixels[y * kTurnSize + x] = TurnedPixel(x, y);
     pixman_image_t* source =
         pixman_image_create_bits(PIXMAN_a8r8g8b8, kTurnSize, kTurnSize, pixels.data(), kTurnSize * 4);
     int w = kTurnSize, h = kTurnSize;
@@ -133,11 +129,7 @@ BENCHMARK(Turn30SmoothPixman)->Name("Rotate30Smooth512/pixman")->Unit(benchmark:
 BENCHMARK(QuarterTurnOrvane)->Name("QuarterTurn1024/orvane")->Unit(benchmark::kMicrosecond);
 BENCHMARK(QuarterTurnSdl)->Name("QuarterTurn1024/sdl2gfx")->Unit(benchmark::kMicrosecond);
 
-// Every side allocates its destination in the loop; the allocator keeps freed blocks, so that
-// the timings show the turns and not the system mapping fresh pages for each copy.
 int main(int argc, char** argv) {
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

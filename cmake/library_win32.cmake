@@ -1,6 +1,5 @@
 # Orvane.dll: every entry exported by ordinal only, as the binding table include/orvane.def says.
-set(ZLIB_USE_STATIC_LIBS ON)
-find_package(ZLIB REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/zlib_win32.cmake)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(ORVANE_BINDING_TABLE ${CMAKE_SOURCE_DIR}/include/orvane.def)
@@ -27,7 +26,7 @@ set_target_properties(OrvaneDll PROPERTIES
   ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/internal)
 target_include_directories(OrvaneDll PRIVATE ${ORVANE_INCLUDE_DIRS})
 target_compile_definitions(OrvaneDll PRIVATE ORVANE_BUILDING_LIBRARY WIN32_LEAN_AND_MEAN NOMINMAX)
-target_link_libraries(OrvaneDll PRIVATE ZLIB::ZLIB gdi32 user32 winmm dsound ddraw dxguid comdlg32 ole32)
+target_link_libraries(OrvaneDll PRIVATE orvane_zlib gdi32 user32 winmm dsound ddraw dxguid comdlg32 ole32)
 target_link_options(OrvaneDll PRIVATE -Wl,--enable-stdcall-fixup)
 add_dependencies(OrvaneDll orvane_exports)
 

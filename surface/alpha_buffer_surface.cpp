@@ -1,6 +1,5 @@
 // cAlphaBufferSurface: 8-bit grey images and views of alpha planes.
-#include <stdlib.h>
-
+#include "surface/pixel_blocks.h"
 #include "surface/pixel_format.h"
 #include "surface/surface_classes.h"
 #include "surface/surface_destroy.h"
@@ -20,7 +19,7 @@ cAlphaBufferSurface::cAlphaBufferSurface(uint8_t* buffer, int w, int h, int step
 }
 
 cAlphaBufferSurface::~cAlphaBufferSurface() {
-    if (ownsBuffer) free(pixelBase);
+    if (ownsBuffer) orv::GiveBackPixelBlock(pixelBase);
 }
 
 cSurfaceImplementation* cAlphaBufferSurface::DeletingDestructor(unsigned flags) {
@@ -45,7 +44,8 @@ cSurfaceImplementation* cAlphaBufferSurface::CreateSimilar(int w, int h) {
     cAlphaBufferSurface* made = new (std::nothrow) cAlphaBufferSurface();
     if (!made) return nullptr;
     made->InitFromPrototype(this, w, h, newPitch);
-    uint8_t* block = static_cast<uint8_t*>(calloc(static_cast<size_t>(total), 1));
+    orv::PixelRows rows;
+    uint8_t* block = orv::TakePixelBlock(static_cast<size_t>(total), orv::RowsOfPixels(&rows, w, h, 8, newPitch));
     if (!block) {
         made->Release();
         return nullptr;

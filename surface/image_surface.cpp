@@ -1,7 +1,6 @@
 // cImageSurface: the pixels of an image-bank item, used in place.
-#include <stdlib.h>
-
 #include "blit/kernels/routine_tables.h"
+#include "surface/pixel_blocks.h"
 #include "surface/pixel_format.h"
 #include "surface/surface_classes.h"
 #include "surface/surface_destroy.h"
@@ -65,7 +64,7 @@ cImageSurface::cImageSurface(AppContext* app, int w, int h, OrvColour transparen
 }
 
 cImageSurface::~cImageSurface() {
-    if (ownsBuffer) free(pixelBase);
+    if (ownsBuffer) orv::GiveBackPixelBlock(pixelBase);
 }
 
 cSurfaceImplementation* cImageSurface::DeletingDestructor(unsigned flags) { return orv::DestroySurface(this, flags); }
@@ -73,13 +72,15 @@ cSurfaceImplementation* cImageSurface::DeletingDestructor(unsigned flags) { retu
 cSurfaceImplementation* cImageSurface::CreateSimilar(int w, int h) {
     int32_t newPitch;
     int64_t total;
-    if (!orv::PaddedPitch(w, orv::StorageBitsOfDepth(depth), &newPitch) || !orv::PixelBytes(newPitch, h, 0, &total))
-        return nullptr;
+    const int bits = orv::StorageBitsOfDepth(depth);
+    if (!orv::PaddedPitch(w, bits, &newPitch) || !orv::PixelBytes(newPitch, h, 0, &total)) return nullptr;
     cImageSurface* made = new (std::nothrow) cImageSurface();
     if (!made) return nullptr;
     made->InitFromPrototype(this, w, h, newPitch);
     made->routines = orv::PlainRoutines(formatIndex);
-    made->pixelBase = made->firstRow = static_cast<uint8_t*>(calloc(static_cast<size_t>(total), 1));
+    orv::PixelRows rows;
+    made->pixelBase = made->firstRow =
+        orv::TakePixelBlock(static_cast<size_t>(total), orv::RowsOfPixels(&rows, w, h, bits, newPitch));
     if (!made->pixelBase) {
         made->Release();
         return nullptr;

@@ -4,6 +4,7 @@
 
 #include "orvane/surface.h"
 #include "surface/library_state.h"
+#include "surface/pixel_blocks.h"
 #include "surface/prototype_registry.h"
 
 namespace orv {
@@ -83,7 +84,10 @@ void cSurfaceObject::ExitLibrary() {
             free(g_threads);
             g_threads = nullptr;
         }
-        if (--g_registeredThreads == 0) ReleasePrototypes();
+        if (--g_registeredThreads == 0) {
+            ReleasePrototypes();
+            FreeKeptPixelBlocks();
+        }
     }
     FreeThreadPalettes();
 }

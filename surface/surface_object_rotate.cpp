@@ -1,9 +1,11 @@
 // cSurfaceObject: rotation and mirroring. Angles are reduced to [0, 360) first; the exact quarter
 // and half turns move whole pixels, any other angle goes to the implementation's Rotate.
 #include <math.h>
+#include <string.h>
 
 #include "orvane/rotation.h"
 #include "platform/diag.h"
+#include "surface/pixel_blocks.h"
 
 namespace {
 
@@ -40,6 +42,22 @@ BOOL TurnInto(cSurfaceObject* source, cSurfaceObject* destination, Angle angle, 
                                           keepTransparent);
 }
 
+// Creates the destination from the source as prototype. Every pixel of it is about to be turned
+// into or filled, so its pixels may be those of a block just let go, uncleared; *reused tells.
+bool MakeDestination(cSurfaceObject* source, cSurfaceObject* destination, int w, int h, bool* reused) {
+    orv::UnclearedPixelBlocks uncleared;
+    const bool made = destination->Create(w, h, source) != nullptr;
+    *reused = uncleared.Reused();
+    return made;
+}
+
+// A turn that failed leaves the destination as a fresh one is: zeroed.
+BOOL Cleared(cSurfaceObject* destination) {
+    cSurfaceImplementation* d = destination->implementation;
+    for (int y = 0; y < d->height; ++y) memset(d->firstRow + static_cast<intptr_t>(y) * d->rowStep, 0, d->pitch);
+    return 0;
+}
+
 // Both forms of CreateRotated: makes the destination from this surface as prototype, then turns.
 template <class Angle>
 BOOL MakeTurned(cSurfaceObject* source, cSurfaceObject* destination, Angle angle, BOOL smooth, OrvColour fillColour) {
@@ -47,23 +65,27 @@ BOOL MakeTurned(cSurfaceObject* source, cSurfaceObject* destination, Angle angle
     if (!destination) return ORV_REFUSE(kRotate, "CreateRotated: destination is null");
     if (destination == source) return ORV_REFUSE(kRotate, "CreateRotated: destination is the source itself");
     int w = source->implementation->width, h = source->implementation->height;
+    bool reused = false;
     if (angle == 90 || angle == 270) {
-        if (!destination->Create(h, w, source))
+        if (!MakeDestination(source, destination, h, w, &reused))
             return ORV_REFUSE(kRotate, "CreateRotated: cannot create a %dx%d destination", h, w);
-        return source->Rotate90(destination, angle == 270);
+        if (source->Rotate90(destination, angle == 270)) return 1;
+        return reused ? Cleared(destination) : 0;
     }
     if (angle == 180) {
-        if (!destination->Create(w, h, source))
+        if (!MakeDestination(source, destination, w, h, &reused))
             return ORV_REFUSE(kRotate, "CreateRotated: cannot create a %dx%d destination", w, h);
-        return HalfTurn(source, destination);
+        if (HalfTurn(source, destination)) return 1;
+        return reused ? Cleared(destination) : 0;
     }
     cSurfaceObject::GetRotatedSize(&w, &h, static_cast<float>(angle));
-    if (w <= 0 || h <= 0 || !destination->Create(w, h, source))
+    if (w <= 0 || h <= 0 || !MakeDestination(source, destination, w, h, &reused))
         return ORV_REFUSE(kRotate, "CreateRotated: cannot create a %dx%d destination (angle %g)", w, h,
                           static_cast<double>(angle));
     // The destination starts as the fill colour. A turn that succeeds writes every one of its
     // pixels and one that fails writes none, so filling only after a failure leaves the same.
     if (TurnInto(source, destination, angle, smooth, fillColour, 1)) return 1;
+    if (reused) Cleared(destination);  // the fill keeps the fourth byte of 32-bit pixels
     destination->implementation->FillRect(0, 0, w, h, fillColour);
     return 0;
 }

@@ -118,6 +118,31 @@ struct Sse2Ops {
         return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
     }
 
+    // Table lookups of palette pixels: the 4-byte entries of a table at kBytes / 4 byte indices,
+    // and the bytes of a 4-byte aligned table at the indices in 32-bit lanes, into 32-bit lanes.
+    // The low byte of each 32-bit lane stored as kBytes / 4 bytes.
+    ORV_OP V LookUp32(const void* table, const uint8_t* indices) {
+        const uint8_t* t = static_cast<const uint8_t*>(table);
+        return _mm_setr_epi32(static_cast<int>(LoadU32(t + 4 * indices[0])), static_cast<int>(LoadU32(t + 4 * indices[1])),
+                              static_cast<int>(LoadU32(t + 4 * indices[2])), static_cast<int>(LoadU32(t + 4 * indices[3])));
+    }
+    // Four looked-up bytes as one word, widened in registers: the word written to memory and read
+    // back as a vector would wait for the store.
+    ORV_OP uint32_t FourBytes(const uint8_t* table, const uint32_t* at) {
+        return table[at[0]] | (table[at[1]] << 8) | (table[at[2]] << 16) | (uint32_t{table[at[3]]} << 24);
+    }
+    ORV_OP V LookUpBytes(const uint8_t* table, V indices) {
+        alignas(16) uint32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), indices);
+        const V bytes = _mm_cvtsi32_si128(static_cast<int>(FourBytes(table, at)));
+        return _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()), _mm_setzero_si128());
+    }
+    ORV_OP void StoreLowBytes(uint8_t* p, V v) {
+        const V words = _mm_packs_epi32(_mm_and_si128(v, _mm_set1_epi32(0xFF)), _mm_setzero_si128());
+        const uint32_t bytes = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+        memcpy(p, &bytes, 4);
+    }
+
     // kBytes / 4 pixels of 3 bytes into 32-bit lanes (0x00RRGGBB). Reads one byte past them.
     ORV_OP V Load24(const uint8_t* p) {
         const V v = _mm_setr_epi32(static_cast<int>(LoadU32(p)), static_cast<int>(LoadU32(p + 3)),
@@ -256,6 +281,26 @@ struct Avx2Ops {
     }
     ORV_TARGET_AVX2 ORV_OP V Load16As32(const uint8_t* p) {
         return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    }
+
+    // Single loads: the hardware gather is slower than eight of them on the processors measured.
+    ORV_TARGET_AVX2 ORV_OP V LookUp32(const void* table, const uint8_t* indices) {
+        return _mm256_set_m128i(Sse2Ops::LookUp32(table, indices + 4), Sse2Ops::LookUp32(table, indices));
+    }
+    ORV_TARGET_AVX2 ORV_OP V LookUpBytes(const uint8_t* table, V indices) {
+        alignas(32) uint32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), indices);
+        const __m128i low = _mm_cvtsi32_si128(static_cast<int>(Sse2Ops::FourBytes(table, at)));
+        return _mm256_cvtepu8_epi32(_mm_insert_epi32(low, static_cast<int>(Sse2Ops::FourBytes(table, at + 4)), 1));
+    }
+    ORV_TARGET_AVX2 ORV_OP void StoreLowBytes(uint8_t* p, V v) {
+        const V order = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                                         0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+        const V packed = _mm256_shuffle_epi8(v, order);
+        const uint32_t low = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)));
+        const uint32_t high = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
+        memcpy(p, &low, 4);
+        memcpy(p + 4, &high, 4);
     }
 
     // Eight 24-bit pixels: bytes 0-15 and 12-27, each half shuffled like the 128-bit Load24.

@@ -277,6 +277,62 @@ TEST_F(VectorKernels, ConversionsMatchTheScalarReferenceAndFillThePaletteCacheAl
     }
 }
 
+// The 8-bit rows that blend through the palettes (inks 1, 9, 10 and 11, opaque and colour-keyed,
+// and the alpha-plane copy) from the same partly filled cache at every level: the same pixels,
+// and the cache filled alike (a slot takes the first colour of its key, in pixel order), also
+// where the vector rows meet empty slots that the scalar run has not filled before them.
+TEST_F(VectorKernels, EightBitBlendsFillThePaletteCacheAsTheScalarRowsDo) {
+    uint32_t seed = 7000;
+    for (int ink : {0, 1, 9, 10, 11}) {
+        for (int width : kWidths) {
+            for (int variant = 0; variant < 4; ++variant) {
+                const bool keyed = variant & 1, bottomUp = variant & 2;
+                if (ink == 0 && keyed) continue;  // the alpha copy: one form
+                const uint32_t param = ink == 1 ? uint32_t(1 + seed % 127) : 0;
+                SCOPED_TRACE(testing::Message() << "ink " << ink << " width " << width << (keyed ? " keyed" : "")
+                                                << (bottomUp ? " bottom-up" : "") << " seed " << seed);
+                std::mt19937 random(seed++);
+                TestPalette sourcePalette(seed);
+                const int h = 3;
+                Surface source(ORV_FORMAT_8, width + 3, h + 1, bottomUp, sourcePalette.Object());
+                if (ink == 0) source.AddAlpha(!bottomUp);
+                const uint32_t t = keyed ? random() & 0xFF : 0;
+                source.info.transparentPixel = t;
+                source.Randomise(random, t);
+
+                std::vector<uint8_t> scalarCache;
+                Surface scalar(ORV_FORMAT_8, width + 5, h + 2, !bottomUp);
+                for (KernelLevel level : Levels()) {
+                    TestPalette destinationPalette(seed + 7);  // the same entries and cache each time
+                    Surface d(ORV_FORMAT_8, width + 5, h + 2, !bottomUp, destinationPalette.Object());
+                    std::mt19937 same(seed + 3);
+                    d.Randomise(same, 0);
+                    UseLevel(level, d);
+                    const SurfaceRoutines* r = orv::PlainRoutines(ORV_FORMAT_8);
+                    if (ink == 0) {
+                        r->transparentCopy(&d.info, 2, 1, &source.info, 1, 1, width, h);
+                    } else if (keyed) {
+                        r->transparentInk(&d.info, 2, 1, &source.info, 1, 1, width, h, ink, param);
+                    } else {
+                        r->opaqueInk(&d.info, 2, 1, &source.info, 1, 1, width, h, ink, param);
+                    }
+                    d.info.flags = 0;
+                    d.ExpectGuardsIntact();
+                    const uint8_t* cache = destinationPalette.Object()->lookupCache;
+                    if (level == KERNEL_SCALAR) {
+                        scalar = d;
+                        scalarCache.assign(cache, cache + 32768);
+                        continue;
+                    }
+                    EXPECT_TRUE(SameMemory(scalar, d)) << kLevelNames[level];
+                    EXPECT_EQ(memcmp(scalarCache.data(), cache, 32768), 0) << kLevelNames[level] << " cache";
+                }
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
 // Without a destination palette or its cache, 8-bit conversions take their scalar rules.
 TEST_F(VectorKernels, EightBitConversionsWithoutACacheSearchThePalette) {
     for (bool palette : {false, true}) {
