@@ -128,9 +128,16 @@ TEST_F(MusicMci, PauseStopsTheNotesAndResumeGoesOnFromTheSavedPosition) {
     EXPECT_NE(ResumeSample(app, SAMPLE_MIDI, -1), 0) << "resume without a pause";
     ASSERT_TRUE(window->PumpUntil([this] { return !log.NoteOns().empty(); }, 3000)) << DriverHint();
     const long long first = log.NoteOns()[0].us;
-    // Half-way between the third note's end and the fourth note.
+    // Half-way between the third note's end and the fourth note, and only once the third note's
+    // end has reached the driver: on a loaded machine the sequencer can lag behind the clock,
+    // and paused while still waiting for that note-off it would send the fourth note on twice.
     constexpr int kPauseMs = 550;
-    window->PumpUntil([first] { return Now() >= first + kPauseMs * 1000LL; }, 2000);
+    auto thirdEnded = [this, &notes, first] {
+        for (const MidiMessage& m : log.Read())
+            if (m.us >= first && m.IsNoteOff() && m.Key() == notes[2].key) return true;
+        return false;
+    };
+    window->PumpUntil([&] { return Now() >= first + kPauseMs * 1000LL && thirdEnded(); }, 2000);
     ASSERT_EQ(PauseSample(app, SAMPLE_MIDI, -1), 0);
     const long long paused = Now();
     const int saved = RecordField(app, kPositionField);
