@@ -67,12 +67,20 @@ void KeptPixelsToFloats(const uint8_t* in, const uint8_t* alpha, uint32_t key, f
     }
 }
 
-void KeptRowToPixels(const float* in, uint8_t* out, const RowFilterPlan& plan, const float* totals, uint32_t key) {
-    const __m128i keyLanes = KeyLanes(key);
-    const int taps = plan.taps;
-    for (int j = 0; j < plan.count; ++j) {
-        const float* w = plan.weights + static_cast<intptr_t>(j >> 1) * taps * 8 + (j & 1) * 4;
-        const float* p = in + static_cast<intptr_t>(plan.first[j]) * 4;
+namespace {
+
+// Taps > 0 fixes the tap count at compile time (the loops unroll and the weights of the vertical
+// pass stay in registers), 0 reads it at run time.
+template <int Taps>
+void KeptRow(const float* in, uint8_t* out, const RowFilterPlan& plan, const float* totals, __m128i keyLanes) {
+    // The plan in locals: stores through out could otherwise alias it and make the compiler
+    // read it again for every pixel.
+    const int taps = Taps > 0 ? Taps : plan.taps, count = plan.count;
+    const int32_t* first = plan.first;
+    const float* weights = plan.weights;
+    for (int j = 0; j < count; ++j) {
+        const float* w = weights + static_cast<intptr_t>(j >> 1) * taps * 8 + (j & 1) * 4;
+        const float* p = in + static_cast<intptr_t>(first[j]) * 4;
         __m128 acc = _mm_set1_ps(0.5f);
         for (int t = 0; t < taps; ++t)
             acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(p + t * 4), _mm_loadu_ps(w + t * 8)));
@@ -81,16 +89,48 @@ void KeptRowToPixels(const float* in, uint8_t* out, const RowFilterPlan& plan, c
     }
 }
 
-void KeptColumnsToPixels(const float* const* rows, const float* weights, int taps, int width, float total,
-                         uint32_t key, uint8_t* out) {
-    const __m128i keyLanes = KeyLanes(key);
+template <int Taps>
+void KeptColumns(const float* const* rows, const float* weights, int taps, int width, float total, __m128i keyLanes,
+                 uint8_t* out) {
+    const int n = Taps > 0 ? Taps : taps;
     const __m128 totals = _mm_set1_ps(total);
     for (int x = 0; x < width; ++x) {
         __m128 acc = _mm_set1_ps(0.5f);
-        for (int t = 0; t < taps; ++t)
+        for (int t = 0; t < n; ++t)
             acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(rows[t] + x * 4), _mm_set1_ps(weights[t])));
         const uint32_t v = Resolve(acc, totals, keyLanes);
         memcpy(out + x * 4, &v, 4);
+    }
+}
+
+}  // namespace
+
+void KeptRowToPixels(const float* in, uint8_t* out, const RowFilterPlan& plan, const float* totals, uint32_t key) {
+    const __m128i k = KeyLanes(key);
+    switch (plan.taps) {
+        case 2:
+            return KeptRow<2>(in, out, plan, totals, k);
+        case 3:
+            return KeptRow<3>(in, out, plan, totals, k);
+        case 4:
+            return KeptRow<4>(in, out, plan, totals, k);
+        default:
+            return KeptRow<0>(in, out, plan, totals, k);
+    }
+}
+
+void KeptColumnsToPixels(const float* const* rows, const float* weights, int taps, int width, float total,
+                         uint32_t key, uint8_t* out) {
+    const __m128i k = KeyLanes(key);
+    switch (taps) {
+        case 2:
+            return KeptColumns<2>(rows, weights, taps, width, total, k, out);
+        case 3:
+            return KeptColumns<3>(rows, weights, taps, width, total, k, out);
+        case 4:
+            return KeptColumns<4>(rows, weights, taps, width, total, k, out);
+        default:
+            return KeptColumns<0>(rows, weights, taps, width, total, k, out);
     }
 }
 
