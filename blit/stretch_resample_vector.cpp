@@ -1,9 +1,9 @@
 // The vector path of the resampling stretch: pixels of 15, 16, 24 and 32 bits and alpha planes,
-// with transparency kept apart or not. The same passes as the reference, streamed: when both dimensions
-// change, the rows of the horizontal pass are made as the vertical pass needs them, into a ring
-// of as many rows as a vertical record has taps, instead of into a whole intermediate surface
-// (what that surface would lose of them at 15 and 16 bits is taken from them on the way, so
-// the results are the same).
+// with transparency kept apart or not. The same passes as the reference, streamed: when both
+// dimensions change, the rows of the horizontal pass are made as the vertical pass needs them,
+// into a ring of as many rows as a vertical record has taps, instead of into a whole
+// intermediate surface (what that surface would lose of them at 15 and 16 bits is taken from
+// them on the way, so the results are the same).
 #include "blit/kernels/level_kernels.h"
 #include "blit/kernels/stretch_filter.h"
 #include "blit/kernels/stretch_kept_x86.h"
@@ -400,10 +400,9 @@ bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcW
         return false;
     if (source->pixelBase == destination->pixelBase) return false;  // within one surface: the reference order
     if (keepTransparency)
-        return ResampleKeptPlanes(PlaneOf(source), AlphaRows{source->alphaBase ? source->alphaFirstRow : nullptr,
-                                                             source->alphaRowStep},
-                                  srcX, srcY, srcWidth, srcHeight, PlaneOf(destination), destX, destY, destWidth,
-                                  destHeight, passes, keyChannels);
+        return ResampleKeptPlanes(
+            PlaneOf(source), AlphaRows{source->alphaBase ? source->alphaFirstRow : nullptr, source->alphaRowStep}, srcX,
+            srcY, srcWidth, srcHeight, PlaneOf(destination), destX, destY, destWidth, destHeight, passes, keyChannels);
     return ResamplePlanes(PlaneOf(source), srcX, srcY, srcWidth, srcHeight, PlaneOf(destination), destX, destY,
                           destWidth, destHeight, passes);
 }

@@ -119,8 +119,8 @@ void KeptRowToPixels(const float* in, uint8_t* out, const RowFilterPlan& plan, c
     }
 }
 
-void KeptColumnsToPixels(const float* const* rows, const float* weights, int taps, int width, float total,
-                         uint32_t key, uint8_t* out) {
+void KeptColumnsToPixels(const float* const* rows, const float* weights, int taps, int width, float total, uint32_t key,
+                         uint8_t* out) {
     const __m128i k = KeyLanes(key);
     switch (taps) {
         case 2:

@@ -31,7 +31,7 @@ void KeptRowToPixels(const float* in, uint8_t* out, const RowFilterPlan& plan, c
 
 // The vertical pass over prepared rows: rows[t][x] weighted by weights[t] (scaled by 2^-16),
 // total the sum of the weights, to channel words with a zero fourth byte.
-void KeptColumnsToPixels(const float* const* rows, const float* weights, int taps, int width, float total,
-                         uint32_t key, uint8_t* out);
+void KeptColumnsToPixels(const float* const* rows, const float* weights, int taps, int width, float total, uint32_t key,
+                         uint8_t* out);
 
 }  // namespace orv::kernels

@@ -36,8 +36,8 @@ TEST(StretchKept, QuotientsOfEveryOpaqueWeight) {
             uint32_t got = 0xFFFFFFFFu;
             orv::kernels::KeptColumnsToPixels(rows, weights, 3, 1, float(a + b + t) / 65536.0f, key,
                                               reinterpret_cast<uint8_t*>(&got));
-            ASSERT_EQ(got, Expected(a, ca, b, cb, t, key)) << "weights " << a << " + " << b << " opaque, " << t << " transparent, channels "
-                                 << ca << ", " << cb;
+            ASSERT_EQ(got, Expected(a, ca, b, cb, t, key))
+                << "weights " << a << " + " << b << " opaque, " << t << " transparent, channels " << ca << ", " << cb;
             ++checked;
         }
     }

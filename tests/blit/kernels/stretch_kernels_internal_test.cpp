@@ -253,8 +253,8 @@ TEST(StretchKernels, ResamplingFunctionsAtEveryLevel) {
     for (auto [from, to] : depths) {
         for (auto* fn : {&StretchResample, &ResampleRows, &ResampleColumns}) {
             for (const auto& size : {std::pair{21, 13}, std::pair{45, 3}, std::pair{2, 40}, std::pair{9, 5}}) {
-                SCOPED_TRACE(testing::Message() << from << " to " << to << " bits, to " << size.first << " x "
-                                                << size.second);
+                SCOPED_TRACE(testing::Message()
+                             << from << " to " << to << " bits, to " << size.first << " x " << size.second);
                 std::vector<uint8_t> expected;
                 for (KernelLevel v : EveryLevel()) {
                     CappedLevel capped(v);
@@ -299,9 +299,9 @@ TEST(StretchKernels, TransparencyKeptApartAtEveryLevel) {
                     }
                 for (auto [w, h] : sizes) {
                     for (uint32_t flags : {STRETCH_RESAMPLE_TRANSPARENT, STRETCH_RESAMPLE}) {
-                        SCOPED_TRACE(testing::Message() << from << " to " << to << " bits, 17 x 9 to " << w << " x "
-                                                        << h << ", flags " << flags << (alpha ? ", alpha" : "")
-                                                        << (bottomUp ? ", bottom-up" : ""));
+                        SCOPED_TRACE(testing::Message()
+                                     << from << " to " << to << " bits, 17 x 9 to " << w << " x " << h << ", flags "
+                                     << flags << (alpha ? ", alpha" : "") << (bottomUp ? ", bottom-up" : ""));
                         std::vector<uint8_t> expected;
                         for (KernelLevel v : EveryLevel()) {
                             CappedLevel capped(v);
@@ -309,9 +309,8 @@ TEST(StretchKernels, TransparencyKeptApartAtEveryLevel) {
                             ASSERT_EQ(pattern.Stretch(&source.s, 0), 1);
                             source.s.SetTransparentColour(key);
                             Random destination(to, w + 3, h + 2, 6, !bottomUp);
-                            ASSERT_EQ(source.s.Stretch(&destination.s, 1, 1, w, h, 0, 0, 17, 9, BLIT_OPAQUE, 0, 0,
-                                                       flags),
-                                      1);
+                            ASSERT_EQ(
+                                source.s.Stretch(&destination.s, 1, 1, w, h, 0, 0, 17, 9, BLIT_OPAQUE, 0, 0, flags), 1);
                             if (v == orv::kernels::KERNEL_SCALAR)
                                 expected = destination.Bytes();
                             else
@@ -343,8 +342,8 @@ TEST(StretchKernels, KeptPassesAtEveryLevel) {
                             for (int x = (y % 3); x < 17; x += 3)
                                 memset(i->firstRow + y * i->rowStep + x * i->bytesPerPixel, 0, i->bytesPerPixel);
                         Random destination(to, 50, 45, 5);
-                        fn(source.s.implementation, 1, 1, 15, 8, destination.s.implementation, size.first,
-                           size.second, 1, 0);
+                        fn(source.s.implementation, 1, 1, 15, 8, destination.s.implementation, size.first, size.second,
+                           1, 0);
                         if (v == orv::kernels::KERNEL_SCALAR)
                             expected = destination.Bytes();
                         else
