@@ -3,7 +3,8 @@
 // SDL_SoftStretchLinear, pixman's bilinear transform and pixman's separable convolution with a
 // kernel of our filter's support (pixmansep); and resampling 0.5x down at 16 bits against our
 // scalar reference. Sources are sprite and screen sized: 320 x 240 for the enlargements, 640 x
-// 480 for the reductions.
+// 480 for the reductions. Resampling with transparency kept apart (each pixel divides by its own
+// opaque weight) has no peer either: 32-bit down 0.5x against our scalar reference.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -151,6 +152,11 @@ void BM_Resample16Down05_reference(benchmark::State& s) {
     ScalarReference reference;
     Orvane(s, kDown05, STRETCH_RESAMPLE, 16);
 }
+void BM_ResampleKeptDown05_orvane(benchmark::State& s) { Orvane(s, kDown05, STRETCH_RESAMPLE_TRANSPARENT); }
+void BM_ResampleKeptDown05_reference(benchmark::State& s) {
+    ScalarReference reference;
+    Orvane(s, kDown05, STRETCH_RESAMPLE_TRANSPARENT);
+}
 
 }  // namespace
 
@@ -170,5 +176,7 @@ BENCHMARK(BM_ResampleDown05_pixman)->Name("ResampleStretch32/down0.5x/pixman");
 BENCHMARK(BM_ResampleDown05_pixmansep)->Name("ResampleStretch32/down0.5x/pixmansep");
 BENCHMARK(BM_Resample16Down05_orvane)->Name("ResampleStretch16/down0.5x/orvane");
 BENCHMARK(BM_Resample16Down05_reference)->Name("ResampleStretch16/down0.5x/reference");
+BENCHMARK(BM_ResampleKeptDown05_orvane)->Name("ResampleKept32/down0.5x/orvane");
+BENCHMARK(BM_ResampleKeptDown05_reference)->Name("ResampleKept32/down0.5x/reference");
 
 BENCHMARK_MAIN();

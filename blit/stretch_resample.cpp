@@ -105,10 +105,10 @@ bool PassColumns(const PassPlane& from, int sx, int sy, int sw, int sh, const Pa
 void ResampleInto(cSurfaceImplementation* source, int srcX, int srcY, int srcWidth, int srcHeight,
                   cSurfaceImplementation* destination, int destX, int destY, int destWidth, int destHeight,
                   bool keepTransparency, OrvColour transparentColour, ResamplePasses passes) {
-    if (ResampleVector(source, srcX, srcY, srcWidth, srcHeight, destination, destX, destY, destWidth, destHeight,
-                       keepTransparency, passes))
-        return;
     const FilterKey key{keepTransparency, kernels::ChannelsOfColour(transparentColour)};
+    if (ResampleVector(source, srcX, srcY, srcWidth, srcHeight, destination, destX, destY, destWidth, destHeight,
+                       keepTransparency, key.channels, passes))
+        return;
     const PassPlane from = PixelsOf(source), to = PixelsOf(destination);
     const bool widthChanges = destWidth != srcWidth, heightChanges = destHeight != srcHeight;
     if (!Prepare(destination)) return;

@@ -30,13 +30,12 @@ void ResampleAlphaInto(const cSurfaceImplementation* source, int srcX, int srcY,
                        cSurfaceImplementation* destination, int destX, int destY, int destWidth, int destHeight);
 
 // The vector path of ResampleInto for the cases it covers (pixels of 15, 16, 24 or 32 bits on
-// both sides, transparency not kept apart, tables small enough); false when the caller must run
-// the reference. Palette images stay with the reference: each pixel is read through its
-// palette and written through the nearest-colour cache. So does transparency kept apart: each
-// pixel decides on its own taps and divides by their own weight.
+// both sides, tables small enough); false when the caller must run the reference. keyChannels:
+// the transparent colour as a channel word. Palette images stay with the reference: each pixel
+// is read through its palette and written through the nearest-colour cache.
 bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcWidth, int srcHeight,
                     cSurfaceImplementation* destination, int destX, int destY, int destWidth, int destHeight,
-                    bool keepTransparency, ResamplePasses passes);
+                    bool keepTransparency, uint32_t keyChannels, ResamplePasses passes);
 
 // The vector path of ResampleAlphaInto; false when the caller must run the reference.
 bool ResampleAlphaVector(const cSurfaceImplementation* source, int srcX, int srcY, int srcWidth, int srcHeight,

@@ -1,11 +1,12 @@
 // The vector path of the resampling stretch: pixels of 15, 16, 24 and 32 bits and alpha planes,
-// transparency not kept apart. The same passes as the reference, streamed: when both dimensions
-// change, the rows of the horizontal pass are made as the vertical pass needs them, into a ring
-// of as many rows as a vertical record has taps, instead of into a whole intermediate surface
-// (what that surface would lose of them at 15 and 16 bits is taken from them on the way, so
-// the results are the same).
+// with transparency kept apart or not. The same passes as the reference, streamed: when both
+// dimensions change, the rows of the horizontal pass are made as the vertical pass needs them,
+// into a ring of as many rows as a vertical record has taps, instead of into a whole
+// intermediate surface (what that surface would lose of them at 15 and 16 bits is taken from
+// them on the way, so the results are the same).
 #include "blit/kernels/level_kernels.h"
 #include "blit/kernels/stretch_filter.h"
+#include "blit/kernels/stretch_kept_x86.h"
 #include "blit/stretch_buffers.h"
 #include "blit/stretch_resample.h"
 #include "blit/stretch_weight_cache.h"
@@ -32,6 +33,7 @@ struct VectorWeights : DerivedWeights {
     RowFilterPlan plan;
     kernels::FixedRowPlan fixed;
     const float* columns;
+    const float* totals;  // the sum of each record's weights, scaled by 2^-16
 
     static int Taps(const WeightTable& t) {
         int most = 1;
@@ -52,8 +54,8 @@ struct VectorWeights : DerivedWeights {
                                                       kernels::FixedPlanWeights(t.count) * 2 * 2 +
                                                       kernels::FixedPlanKeys(t.count)
                                                 : 0;
-        const int64_t bytes =
-            static_cast<int64_t>(sizeof(VectorWeights)) + even * 4 + (planFloats + columnFloats) * 4 + fixedBytes;
+        const int64_t bytes = static_cast<int64_t>(sizeof(VectorWeights)) + even * 4 +
+                              (planFloats + columnFloats + t.count) * 4 + fixedBytes;
         if (!FitsAllocation(bytes)) return nullptr;
         void* block = malloc(static_cast<size_t>(bytes));
         if (!block) return nullptr;
@@ -61,6 +63,7 @@ struct VectorWeights : DerivedWeights {
         auto* first = reinterpret_cast<int32_t*>(v + 1);
         float* weights = reinterpret_cast<float*>(first + even);
         float* columns = weights + planFloats;
+        float* totals = columns + columnFloats;
         for (int j = 0; j < even; ++j) {
             const WeightRecord& r = t.records[j < t.count ? j : t.count - 1];
             first[j] = r.first;
@@ -71,13 +74,16 @@ struct VectorWeights : DerivedWeights {
         }
         for (int j = 0; j < t.count; ++j) {
             const WeightRecord& r = t.records[j];
+            int64_t total = 0;
+            for (int k = r.first; k <= r.last; ++k) total += r.weights[k - r.first];
+            totals[j] = static_cast<float>(total) * kScale;
             for (int k = r.first; k <= r.last; ++k)
                 columns[static_cast<int64_t>(j) * t.taps + (k - r.first)] =
                     static_cast<float>(r.weights[k - r.first]) * kScale;
         }
         v->fixed = kernels::FixedRowPlan{0, nullptr, nullptr, nullptr, nullptr};
         if (fixedBytes) {
-            auto* starts = reinterpret_cast<int32_t*>(columns + columnFloats);
+            auto* starts = reinterpret_cast<int32_t*>(totals + t.count);
             auto* offset = reinterpret_cast<int16_t*>(starts + kernels::FixedPlanStarts(t.count));
             int16_t* keyed = offset + kernels::FixedPlanWeights(t.count);
             auto* keys = reinterpret_cast<uint8_t*>(keyed + kernels::FixedPlanWeights(t.count));
@@ -88,6 +94,7 @@ struct VectorWeights : DerivedWeights {
         v->bytes = bytes;
         v->plan = RowFilterPlan{t.count, taps, first, weights};
         v->columns = columns;
+        v->totals = totals;
         return v;
     }
 };
@@ -284,6 +291,84 @@ bool ResamplePlanes(const Plane& from, int srcX, int srcY, int srcWidth, int src
     return true;
 }
 
+// The alpha bytes of a source plane that tell its transparent pixels; null firstRow: its
+// channels against the key tell them.
+struct AlphaRows {
+    const uint8_t* firstRow;
+    int32_t rowStep;
+    const uint8_t* At(int x, int y) const {
+        return firstRow ? firstRow + static_cast<intptr_t>(y) * rowStep + x : nullptr;
+    }
+};
+
+// The passes with transparency kept apart (stretch_kept_x86.h), in the reference's order: the
+// horizontal pass tells transparent taps by the source's alpha or the key, the vertical pass
+// after it by the key alone (the reference's intermediate has no alpha plane), or by the
+// source's alpha when it runs alone. One row at a time; false when the caller must run the
+// reference.
+bool ResampleKeptPlanes(const Plane& from, const AlphaRows& alpha, int srcX, int srcY, int srcWidth, int srcHeight,
+                        const Plane& to, int destX, int destY, int destWidth, int destHeight, ResamplePasses passes,
+                        uint32_t key) {
+    if (kernels::ActiveKernels().resampleFilters == &kernels::kNoVectorFilters) return false;
+    const bool rowsOnly =
+        passes == ResamplePasses::kRows || (passes == ResamplePasses::kBoth && destHeight == srcHeight);
+    const bool columnsOnly = !rowsOnly && (passes == ResamplePasses::kColumns || destWidth == srcWidth);
+    const bool horizontal = !columnsOnly;
+    CachedWeights xTable(horizontal ? srcWidth : 1, horizontal ? destWidth : 1);
+    const VectorWeights* x = VectorFormOf(xTable);
+    if (!x || x->plan.taps == 0) return false;
+    const RowFilterPlan& plan = x->plan;
+    ScratchArray<float> work(horizontal ? (static_cast<int64_t>(srcWidth) + plan.taps) * 4 : 1);
+    WordReader in(from, srcX, srcWidth);
+    WordWriter out(to, destX, columnsOnly ? srcWidth : destWidth);
+    if (!work || !in || !out) return false;
+    if (horizontal)
+        for (int64_t i = static_cast<int64_t>(srcWidth) * 4; i < (static_cast<int64_t>(srcWidth) + plan.taps) * 4; ++i)
+            work[i] = 0.0f;
+    auto rowToWords = [&](int y, uint8_t* words) {
+        kernels::KeptPixelsToFloats(in.Row(srcY + y, 0), alpha.At(srcX, srcY + y), key, work.get(), srcWidth);
+        kernels::KeptRowToPixels(work.get(), words, plan, x->totals, key);
+    };
+    if (rowsOnly) {
+        for (int y = 0; y < srcHeight; ++y) {
+            rowToWords(y, out.Row(destY + y));
+            out.Put(destY + y);
+        }
+        return true;
+    }
+
+    CachedWeights yTable(srcHeight, destHeight);
+    const VectorWeights* y = VectorFormOf(yTable);
+    if (!y || yTable->taps > kMaxTaps * 2) return false;
+    const int width = columnsOnly ? srcWidth : destWidth;
+    RowRing ring(VectorWeights::Taps(*yTable.get()), 1, srcHeight, width);
+    // The horizontal pass's rows as the intermediate surface holds them, in the source's format.
+    ScratchArray<uint32_t> between(horizontal ? destWidth : 0);
+    ScratchArray<uint8_t> stored(horizontal && from.lossy ? int64_t{destWidth} * from.bytesPerPixel : 0);
+    if (!ring || (horizontal && !between) || (horizontal && from.lossy && !stored)) return false;
+    for (int j = 0; j < destHeight; ++j) {
+        const WeightRecord& r = yTable->records[j];
+        const float* const* rows = ring.Rows(r, [&](int first, int, float* const* outs) {
+            if (columnsOnly) {
+                kernels::KeptPixelsToFloats(in.Row(srcY + first, 0), alpha.At(srcX, srcY + first), key, outs[0],
+                                            srcWidth);
+                return;
+            }
+            uint8_t* words = reinterpret_cast<uint8_t*>(between.get());
+            rowToWords(first, words);
+            if (from.lossy) {
+                from.write(&kNoPalettes, stored.get(), words, destWidth);
+                from.read(&kNoPalettes, words, stored.get(), destWidth);
+            }
+            kernels::KeptPixelsToFloats(words, nullptr, key, outs[0], destWidth);
+        });
+        kernels::KeptColumnsToPixels(rows, y->columns + static_cast<int64_t>(j) * yTable->taps, r.last - r.first + 1,
+                                     width, y->totals[j], key, out.Row(destY + j));
+        out.Put(destY + j);
+    }
+    return true;
+}
+
 Plane PlaneOf(const cSurfaceImplementation* s) {
     const bool direct = s->formatIndex == ORV_FORMAT_32;
     const kernels::LevelKernels& k = kernels::ActiveKernels();
@@ -307,14 +392,17 @@ void AlphaFromWords(const kernels::ConvertContext* c, uint8_t* bytes, const uint
 
 bool ResampleVector(cSurfaceImplementation* source, int srcX, int srcY, int srcWidth, int srcHeight,
                     cSurfaceImplementation* destination, int destX, int destY, int destWidth, int destHeight,
-                    bool keepTransparency, ResamplePasses passes) {
-    // Palette images and transparency kept apart run the reference (see the header).
-    if (keepTransparency || source->formatIndex == ORV_FORMAT_8 || destination->formatIndex == ORV_FORMAT_8)
-        return false;
+                    bool keepTransparency, uint32_t keyChannels, ResamplePasses passes) {
+    // Palette images run the reference (see the header).
+    if (source->formatIndex == ORV_FORMAT_8 || destination->formatIndex == ORV_FORMAT_8) return false;
     if (source->formatIndex < 0 || source->formatIndex >= ORV_FORMAT_COUNT || destination->formatIndex < 0 ||
         destination->formatIndex >= ORV_FORMAT_COUNT)
         return false;
     if (source->pixelBase == destination->pixelBase) return false;  // within one surface: the reference order
+    if (keepTransparency)
+        return ResampleKeptPlanes(
+            PlaneOf(source), AlphaRows{source->alphaBase ? source->alphaFirstRow : nullptr, source->alphaRowStep}, srcX,
+            srcY, srcWidth, srcHeight, PlaneOf(destination), destX, destY, destWidth, destHeight, passes, keyChannels);
     return ResamplePlanes(PlaneOf(source), srcX, srcY, srcWidth, srcHeight, PlaneOf(destination), destX, destY,
                           destWidth, destHeight, passes);
 }

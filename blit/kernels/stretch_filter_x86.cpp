@@ -335,25 +335,42 @@ ORV_AVX2 void Avx2RowToPixels(const float* in, uint8_t* out, const RowFilterPlan
     }
 }
 
-ORV_AVX2 void Avx2ColumnsToPixels(const float* const* rows, const float* weights, int taps, int width, uint8_t* out) {
-    const __m256i mask = _mm256_set1_epi32(0x00FFFFFF);
+// Eight pixels of the vertical pass from the rows at x; Taps as for Sse2RowPixel.
+template <int Taps>
+ORV_AVX2 inline __m256i Avx2ColumnsOctet(const float* const* rows, const __m256* w, int taps, int x) {
+    __m256 a0 = _mm256_set1_ps(0.5f), a1 = a0, a2 = a0, a3 = a0;
+    for (int t = 0; t < (Taps > 0 ? Taps : taps); ++t) {
+        const __m256 weight = Taps > 0 ? w[t] : _mm256_broadcast_ss(reinterpret_cast<const float*>(w) + t);
+        const float* r = rows[t] + x * 4;
+        a0 = _mm256_fmadd_ps(_mm256_loadu_ps(r), weight, a0);
+        a1 = _mm256_fmadd_ps(_mm256_loadu_ps(r + 8), weight, a1);
+        a2 = _mm256_fmadd_ps(_mm256_loadu_ps(r + 16), weight, a2);
+        a3 = _mm256_fmadd_ps(_mm256_loadu_ps(r + 24), weight, a3);
+    }
+    const __m256i p01 = _mm256_packs_epi32(_mm256_cvttps_epi32(a0), _mm256_cvttps_epi32(a1));
+    const __m256i p23 = _mm256_packs_epi32(_mm256_cvttps_epi32(a2), _mm256_cvttps_epi32(a3));
     // The packs work within each half: pixels leave in the order 0 2 4 6 1 3 5 7.
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i bytes =
+        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(p01, p23), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    return _mm256_and_si256(bytes, _mm256_set1_epi32(0x00FFFFFF));
+}
+
+// With the tap count fixed, the broadcast weights stay in registers across the row and the
+// compiler unrolls the taps: the loop is then bound by its loads and multiply-adds alone.
+template <int Taps>
+ORV_AVX2 void Avx2ColumnsRun(const float* const* rows, const float* weights, int taps, int width, uint8_t* out) {
+    __m256 w[Taps > 0 ? Taps : 1];
+    const float* r[Taps > 0 ? Taps : 1];
+    if constexpr (Taps > 0)
+        for (int t = 0; t < Taps; ++t) {
+            w[t] = _mm256_broadcast_ss(weights + t);
+            r[t] = rows[t];
+        }
     int x = 0;
     for (; x + 8 <= width; x += 8) {
-        __m256 a0 = _mm256_set1_ps(0.5f), a1 = a0, a2 = a0, a3 = a0;
-        for (int t = 0; t < taps; ++t) {
-            const __m256 w = _mm256_broadcast_ss(weights + t);
-            const float* r = rows[t] + x * 4;
-            a0 = _mm256_fmadd_ps(_mm256_loadu_ps(r), w, a0);
-            a1 = _mm256_fmadd_ps(_mm256_loadu_ps(r + 8), w, a1);
-            a2 = _mm256_fmadd_ps(_mm256_loadu_ps(r + 16), w, a2);
-            a3 = _mm256_fmadd_ps(_mm256_loadu_ps(r + 24), w, a3);
-        }
-        const __m256i p01 = _mm256_packs_epi32(_mm256_cvttps_epi32(a0), _mm256_cvttps_epi32(a1));
-        const __m256i p23 = _mm256_packs_epi32(_mm256_cvttps_epi32(a2), _mm256_cvttps_epi32(a3));
-        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(p01, p23), order);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), _mm256_and_si256(bytes, mask));
+        const __m256i v = Taps > 0 ? Avx2ColumnsOctet<Taps>(r, w, taps, x)
+                                   : Avx2ColumnsOctet<0>(rows, reinterpret_cast<const __m256*>(weights), taps, x);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), v);
     }
     for (; x < width; ++x) {
         __m128 acc = _mm_set1_ps(0.5f);
@@ -362,6 +379,21 @@ ORV_AVX2 void Avx2ColumnsToPixels(const float* const* rows, const float* weights
         const __m128i words = _mm_packs_epi32(v, v);
         const uint32_t pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words))) & 0x00FFFFFFu;
         memcpy(out + x * 4, &pixel, 4);
+    }
+}
+
+ORV_AVX2 void Avx2ColumnsToPixels(const float* const* rows, const float* weights, int taps, int width, uint8_t* out) {
+    switch (taps) {
+        case 1:
+            return Avx2ColumnsRun<1>(rows, weights, taps, width, out);
+        case 2:
+            return Avx2ColumnsRun<2>(rows, weights, taps, width, out);
+        case 3:
+            return Avx2ColumnsRun<3>(rows, weights, taps, width, out);
+        case 4:
+            return Avx2ColumnsRun<4>(rows, weights, taps, width, out);
+        default:
+            return Avx2ColumnsRun<0>(rows, weights, taps, width, out);
     }
 }
 

@@ -4,6 +4,8 @@
 // rows) with identical results, bit for bit.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <random>
 #include <vector>
 
@@ -251,8 +253,8 @@ TEST(StretchKernels, ResamplingFunctionsAtEveryLevel) {
     for (auto [from, to] : depths) {
         for (auto* fn : {&StretchResample, &ResampleRows, &ResampleColumns}) {
             for (const auto& size : {std::pair{21, 13}, std::pair{45, 3}, std::pair{2, 40}, std::pair{9, 5}}) {
-                SCOPED_TRACE(testing::Message() << from << " to " << to << " bits, to " << size.first << " x "
-                                                << size.second);
+                SCOPED_TRACE(testing::Message()
+                             << from << " to " << to << " bits, to " << size.first << " x " << size.second);
                 std::vector<uint8_t> expected;
                 for (KernelLevel v : EveryLevel()) {
                     CappedLevel capped(v);
@@ -264,6 +266,89 @@ TEST(StretchKernels, ResamplingFunctionsAtEveryLevel) {
                         expected = destination.Bytes();
                     else
                         ASSERT_EQ(destination.Bytes(), expected) << orv::kernels::LevelName(v);
+                }
+            }
+        }
+    }
+}
+
+// Transparency kept apart at every level: sources of few colours, one of them the key, in runs
+// and scattered, so that destination pixels take the key, renormalise over their opaque taps
+// or average plainly; with an alpha plane (its zeros tell), or the key alone. Every pass
+// shape, enlargements and reductions, between formats, both row orders.
+TEST(StretchKernels, TransparencyKeptApartAtEveryLevel) {
+    const OrvColour key = 0xFF00FF;
+    const uint32_t colours[] = {0xFF00FF, 0xFF00FF, 0x102030, 0xFFFFFF, 0x000000, 0x80FF01, 0xFE00FF};
+    const std::pair<int, int> depths[] = {{32, 32}, {24, 24}, {16, 16}, {15, 15}, {32, 16}, {16, 32}, {24, 15}};
+    const std::pair<int, int> sizes[] = {{41, 13}, {11, 5}, {17, 40}, {7, 9}, {17, 9}, {64, 3}, {9, 30}, {3, 2}};
+    for (auto [from, to] : depths) {
+        for (bool alpha : {false, true}) {
+            for (bool bottomUp : {false, true}) {
+                // The pattern: runs of the key across rows and columns, and scattered colours.
+                std::mt19937 random(from * 7 + alpha);
+                cSurfaceObject *p32 = nullptr, *prototype = nullptr;
+                cSurfaceObject::GetSurfacePrototype(&p32, 32, 0, 0);
+                cSurfaceObject::GetSurfacePrototype(&prototype, from, 0, 0);
+                cSurfaceObject pattern;
+                ASSERT_NE(pattern.Create(17, 9, p32), nullptr);
+                for (int y = 0; y < 9; ++y)
+                    for (int x = 0; x < 17; ++x) {
+                        const bool run = (x >= 3 && x < 8) || y == 4 || (x + y) % 11 == 0;
+                        const uint32_t c = run ? key : colours[random() % 7];
+                        memcpy(pattern.implementation->firstRow + y * pattern.implementation->rowStep + x * 4, &c, 4);
+                    }
+                for (auto [w, h] : sizes) {
+                    for (uint32_t flags : {STRETCH_RESAMPLE_TRANSPARENT, STRETCH_RESAMPLE}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << from << " to " << to << " bits, 17 x 9 to " << w << " x " << h << ", flags "
+                                     << flags << (alpha ? ", alpha" : "") << (bottomUp ? ", bottom-up" : ""));
+                        std::vector<uint8_t> expected;
+                        for (KernelLevel v : EveryLevel()) {
+                            CappedLevel capped(v);
+                            Random source(from, 17, 9, 3, bottomUp, alpha);
+                            ASSERT_EQ(pattern.Stretch(&source.s, 0), 1);
+                            source.s.SetTransparentColour(key);
+                            Random destination(to, w + 3, h + 2, 6, !bottomUp);
+                            ASSERT_EQ(
+                                source.s.Stretch(&destination.s, 1, 1, w, h, 0, 0, 17, 9, BLIT_OPAQUE, 0, 0, flags), 1);
+                            if (v == orv::kernels::KERNEL_SCALAR)
+                                expected = destination.Bytes();
+                            else
+                                ASSERT_EQ(destination.Bytes(), expected) << orv::kernels::LevelName(v);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The passes alone with transparency kept apart, every level, straight into the destination.
+TEST(StretchKernels, KeptPassesAtEveryLevel) {
+    const std::pair<int, int> depths[] = {{32, 32}, {16, 16}, {24, 32}, {32, 15}};
+    for (auto [from, to] : depths) {
+        for (auto* fn : {&StretchResample, &ResampleRows, &ResampleColumns}) {
+            for (const auto& size : {std::pair{21, 13}, std::pair{45, 3}, std::pair{2, 40}, std::pair{9, 5}}) {
+                for (bool alpha : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << from << " to " << to << " bits, to " << size.first << " x "
+                                                    << size.second << (alpha ? ", alpha" : ""));
+                    std::vector<uint8_t> expected;
+                    for (KernelLevel v : EveryLevel()) {
+                        CappedLevel capped(v);
+                        Random source(from, 17, 9, 4, size.first == 45, alpha);
+                        // Every third pixel of the key colour (0x000000 by the bytes written).
+                        cSurfaceImplementation* i = source.s.implementation;
+                        for (int y = 0; y < 9; ++y)
+                            for (int x = (y % 3); x < 17; x += 3)
+                                memset(i->firstRow + y * i->rowStep + x * i->bytesPerPixel, 0, i->bytesPerPixel);
+                        Random destination(to, 50, 45, 5);
+                        fn(source.s.implementation, 1, 1, 15, 8, destination.s.implementation, size.first, size.second,
+                           1, 0);
+                        if (v == orv::kernels::KERNEL_SCALAR)
+                            expected = destination.Bytes();
+                        else
+                            ASSERT_EQ(destination.Bytes(), expected) << orv::kernels::LevelName(v);
+                    }
                 }
             }
         }
