@@ -18,7 +18,13 @@ namespace {
 
 using namespace ds_test;
 
-constexpr double kToneHz = 650, kToneSeconds = 3.0, kLevel = 0.5;
+// A steady tone shows a stretch of data played twice or skipped only by its crossings falling
+// out of place, which they do not when the stretch holds a whole number of cycles: at 650 Hz
+// every multiple of 20 ms does, the stream buffer's 1.2 s among them. Of this one, 10, 20, 30 or
+// 40 ms and every multiple of 50 ms up to 1.2 s are at least 1/30 cycle (0.05 ms) off whole;
+// the 3 s hold 1958 cycles, so that the tone ends at a crossing, as it starts, and the
+// resampler does not ring at its end.
+constexpr double kToneSeconds = 3.0, kToneHz = 1958 / kToneSeconds, kLevel = 0.5;
 constexpr int kReferenceRate = 44100;
 // The reference starts this long before the stream and ends this long after it.
 constexpr DWORD kLeadMs = 500;
