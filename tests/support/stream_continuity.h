@@ -7,6 +7,9 @@
 //   - a stretch whose frequency belongs to another part of the data (a stale or skipped part,
 //     as when a circular buffer's play cursor overtakes its refills).
 // Breaks closer together than a merge distance are one event.
+//
+// A steady tone (a chirp that does not rise) tells nothing by its frequency of where in the data
+// a moment comes from: it is searched for gaps and for crossings out of place only.
 #pragma once
 
 #include <math.h>
@@ -23,6 +26,7 @@ struct Chirp {
     double FrequencyAt(double t) const { return startHz + hzPerSecond * t; }
     double CyclesAt(double t) const { return startHz * t + 0.5 * hzPerSecond * t * t; }
     double TimeOfCycle(double cycles) const {
+        if (hzPerSecond == 0) return cycles / startHz;
         return (sqrt(startHz * startHz + 2 * hzPerSecond * cycles) - startHz) / hzPerSecond;
     }
     // 16-bit PCM at `rate` with `channels` a frame: the chirp in channel `only`, the others
@@ -99,7 +103,7 @@ inline std::vector<StreamBreak> FindStreamBreaks(const std::vector<float>& sampl
         size_t m = n;
         while (m + 1 < rises.size() && rises[m + 1] - rises[n] <= 0.02) ++m;
         double estimate = chirp.CyclesAt(rises[n]);
-        if (m - n >= 2) {
+        if (m - n >= 2 && chirp.hzPerSecond != 0) {
             const double hz = static_cast<double>(m - n) / (rises[m] - rises[n]);
             const double dataTime = (hz - chirp.startHz) / chirp.hzPerSecond - 0.5 * (rises[m] - rises[n]);
             estimate = chirp.CyclesAt(dataTime > 0 ? dataTime : 0);
@@ -135,7 +139,7 @@ inline std::vector<StreamBreak> FindStreamBreaks(const std::vector<float>& sampl
     const double window = limits.windowMs / 1000;
     bool have = false;
     double lastLag = 0;
-    for (size_t n = 0; n < rises.size();) {
+    for (size_t n = 0; chirp.hzPerSecond != 0 && n < rises.size();) {
         size_t m = n;
         while (m + 1 < rises.size() && rises[m + 1] - rises[n] <= window) ++m;
         // Only whole windows: a short one at the end measures too few cycles to place them.
