@@ -8,11 +8,11 @@
 
 namespace {
 
-// A refill waits until this share of the buffer (a sixth: 0.2 s) has played. A tick that decodes
+// A refill waits until this share of the buffer (a third: 0.4 s) has played. A tick that decodes
 // finds the decoder's tables and state gone from the caches after 50 ms of other work, and pays
 // for that once per refill: 32 Ogg streams refilled on every tick cost the tick thread twice the
-// time of the same decoding done in one go. The buffer still holds a second ahead.
-constexpr int kRefillShare = 6;
+// time of the same decoding done in one go. The buffer still holds 0.8 s ahead.
+constexpr int kRefillShare = 3;
 
 int Distance(DWORD from, DWORD to, int size) {
     return size > 0 ? static_cast<int>((static_cast<int64_t>(to) - from + size) % size) : 0;
