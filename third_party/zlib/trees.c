@@ -14,12 +14,12 @@
  * a Huffman encoding of the lengths of all the code strings (in
  * ascending order by source values).  The actual code strings are
  * reconstructed from the lengths in the inflate process, as described
- * in the deflate specification.
+ * in the deflate format (RFC 1951).
  *
  *  REFERENCES
  *
- *      Deutsch, L.P.,"'Deflate' Compressed Data Format Specification".
- *      Available in ftp.uu.net:/pub/archiving/zip/doc/deflate-1.1.doc
+ *      RFC 1951, the Deflate compressed data format, by L. P. Deutsch
+ *      (an earlier form: ftp.uu.net:/pub/archiving/zip/doc/deflate-1.1.doc)
  *
  *      Storer, James A.
  *          Data Compression:  Methods and Theory, pp. 49-50.

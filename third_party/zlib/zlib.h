@@ -57,13 +57,13 @@ extern "C" {
   (providing more output space) before each call.
 
     The compressed data format used by default by the in-memory functions is
-  the zlib format, which is a zlib wrapper documented in RFC 1950, wrapped
-  around a deflate stream, which is itself documented in RFC 1951.
+  the zlib format, which is a zlib wrapper described in RFC 1950, wrapped
+  around a deflate stream, which is itself described in RFC 1951.
 
     The library also supports reading and writing files in gzip (.gz) format
   with an interface similar to that of stdio using the functions that start
   with "gz".  The gzip format is different from the zlib format.  gzip is a
-  gzip wrapper, documented in RFC 1952, wrapped around a deflate stream.
+  gzip wrapper, described in RFC 1952, wrapped around a deflate stream.
 
     This library can optionally read and write gzip and raw deflate streams in
   memory as well.
@@ -1296,7 +1296,7 @@ ZEXTERN int ZEXPORT uncompress2 OF((Bytef *dest,   uLongf *destLen,
      This library supports reading and writing files in gzip (.gz) format with
    an interface similar to that of stdio, using the functions that start with
    "gz".  The gzip format is different from the zlib format.  gzip is a gzip
-   wrapper, documented in RFC 1952, wrapped around a deflate stream.
+   wrapper, described in RFC 1952, wrapped around a deflate stream.
 */
 
 typedef struct gzFile_s *gzFile;    /* semi-opaque gzip file descriptor */
