@@ -26,6 +26,7 @@
 #include "library_threads_win32.h"
 #include "orvane.h"
 #include "pulse_recording_win32.h"
+#include "static_sound_buffer_win32.h"
 #include "sound/ds_backend_win32.h"
 #include "wav_bytes.h"
 
@@ -176,27 +177,6 @@ int ReferenceFrame(float sample) {
     return v < 0 ? static_cast<int>(v + 30000) : static_cast<int>(v + 29999);
 }
 
-// A static buffer of the library's device holding pcm (stereo 16-bit at rate); null on failure.
-IDirectSoundBuffer* StaticBuffer(IDirectSound* device, int rate, const std::vector<uint8_t>& pcm) {
-    WAVEFORMATEX f = {WAVE_FORMAT_PCM, 2, static_cast<DWORD>(rate), static_cast<DWORD>(rate) * 4, 4, 16, 0};
-    DSBUFFERDESC desc = {};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DSBCAPS_STATIC | DSBCAPS_GETCURRENTPOSITION2;
-    desc.dwBufferBytes = static_cast<DWORD>(pcm.size());
-    desc.lpwfxFormat = &f;
-    IDirectSoundBuffer* b = nullptr;
-    if (!device || FAILED(device->CreateSoundBuffer(&desc, &b, nullptr))) return nullptr;
-    void* at = nullptr;
-    DWORD bytes = 0;
-    if (FAILED(b->Lock(0, desc.dwBufferBytes, &at, &bytes, nullptr, nullptr, 0))) {
-        b->Release();
-        return nullptr;
-    }
-    memcpy(at, pcm.data(), bytes);
-    b->Unlock(at, bytes, nullptr, 0);
-    return b;
-}
-
 struct Trial {
     bool bare;           // a DirectSound buffer started directly, not PlaySample
     double when;         // seconds since the reference started
@@ -227,8 +207,8 @@ void Latency(CSoundManager* manager, const orvtest::PulseRecording& recording) {
     const int sample = app ? AddSample(app, SAMPLE_WAVE, nullptr, sampleFile.data(), static_cast<int>(sampleFile.size())) : 0;
     // The reference, and the same tone for the floor, on the library's own device (one mixer).
     IDirectSound* device = static_cast<CDSSoundManager*>(manager)->dsApi->device;
-    IDirectSoundBuffer* reference = StaticBuffer(device, kSinkRate, pcm);
-    IDirectSoundBuffer* bare = StaticBuffer(device, rate, tone);
+    IDirectSoundBuffer* reference = orvtest::StaticBuffer(device, kSinkRate, pcm);
+    IDirectSoundBuffer* bare = orvtest::StaticBuffer(device, rate, tone);
     if (!reference || sample <= 0 || !bare) {
         Row("BM_PlaySampleToOutput/median", "cannot set up", goal);
         if (reference) reference->Release();

@@ -12,6 +12,7 @@
 
 #include "ds_sound_fixture_win32.h"
 #include "pulse_recording_win32.h"
+#include "static_sound_buffer_win32.h"
 #include "stream_continuity.h"
 
 namespace {
@@ -37,27 +38,6 @@ constexpr double kAroundBreakMs = 10;
 // Stretches between the system's breaks shorter than this are too short to measure the tone on.
 constexpr double kShortestStretchMs = 200;
 
-// A static buffer on the library's device holding the whole of pcm (stereo 16-bit).
-IDirectSoundBuffer* StaticBuffer(IDirectSound* device, const std::vector<uint8_t>& pcm, int rate) {
-    WAVEFORMATEX f = Pcm(2, 16, rate);
-    DSBUFFERDESC desc = {};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DSBCAPS_STATIC | DSBCAPS_GETCURRENTPOSITION2;
-    desc.dwBufferBytes = static_cast<DWORD>(pcm.size());
-    desc.lpwfxFormat = &f;
-    IDirectSoundBuffer* b = nullptr;
-    if (FAILED(device->CreateSoundBuffer(&desc, &b, nullptr))) return nullptr;
-    void* at = nullptr;
-    DWORD bytes = 0;
-    if (FAILED(b->Lock(0, desc.dwBufferBytes, &at, &bytes, nullptr, nullptr, 0))) {
-        b->Release();
-        return nullptr;
-    }
-    memcpy(at, pcm.data(), bytes);
-    b->Unlock(at, bytes, nullptr, 0);
-    return b;
-}
-
 // Stereo 16-bit PCM with the tone in the left channel and silence in the right.
 std::vector<uint8_t> LeftTone(const WAVEFORMATEX& f) {
     std::vector<uint8_t> pcm = Sine(f, kToneHz, kLevel, kToneSeconds);
@@ -80,7 +60,7 @@ TEST(DsRealTime, AStreamKeepsTimeAndHasNoGapWhileTheCallerStalls) {
     ASSERT_NE(device, nullptr);
     const orvtest::Chirp chirp;  // 200 Hz rising by 60 Hz a second
     IDirectSoundBuffer* reference =
-        StaticBuffer(device, chirp.Pcm16(kReferenceRate, kReferenceSeconds, 2, 1), kReferenceRate);
+        orvtest::StaticBuffer(device, kReferenceRate, chirp.Pcm16(kReferenceRate, kReferenceSeconds, 2, 1));
     ASSERT_NE(reference, nullptr) << "no static buffer of " << kReferenceSeconds << " s";
     const WAVEFORMATEX f = Pcm(2, 16, 22050);
     MemoryStream stream(MakeTpcm(f, LeftTone(f)));

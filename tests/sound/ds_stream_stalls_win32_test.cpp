@@ -19,6 +19,7 @@
 #include "ds_sound_fixture_win32.h"
 #include "library_threads_win32.h"
 #include "pulse_recording_win32.h"
+#include "static_sound_buffer_win32.h"
 #include "stream_continuity.h"
 #include "wav_bytes.h"
 
@@ -42,27 +43,6 @@ void Spin(DWORD ms) {
     const DWORD until = GetTickCount() + ms;
     volatile unsigned sink = 0;
     while (static_cast<LONG>(GetTickCount() - until) < 0) sink = sink + 1;
-}
-
-// A static buffer on the library's device holding the whole of pcm (stereo 16-bit at kRate).
-IDirectSoundBuffer* StaticBuffer(IDirectSound* device, const std::vector<uint8_t>& pcm) {
-    WAVEFORMATEX f = Pcm(2, 16, kRate);
-    DSBUFFERDESC desc = {};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DSBCAPS_STATIC | DSBCAPS_GETCURRENTPOSITION2;
-    desc.dwBufferBytes = static_cast<DWORD>(pcm.size());
-    desc.lpwfxFormat = &f;
-    IDirectSoundBuffer* b = nullptr;
-    if (FAILED(device->CreateSoundBuffer(&desc, &b, nullptr))) return nullptr;
-    void* at = nullptr;
-    DWORD bytes = 0;
-    if (FAILED(b->Lock(0, desc.dwBufferBytes, &at, &bytes, nullptr, nullptr, 0))) {
-        b->Release();
-        return nullptr;
-    }
-    memcpy(at, pcm.data(), bytes);
-    b->Unlock(at, bytes, nullptr, 0);
-    return b;
 }
 
 // The breaks of one channel's chirp, at frames of the recording; empty `m` when it is silent.
@@ -109,7 +89,7 @@ protected:
         ASSERT_EQ(manager->Activate(nullptr), 1) << "no DirectSound device";
         IDirectSound* device = static_cast<CDSSoundManager*>(manager)->dsApi->device;
         ASSERT_NE(device, nullptr);
-        reference = StaticBuffer(device, chirp.Pcm16(kRate, ReferenceSeconds(), 2, 1));
+        reference = orvtest::StaticBuffer(device, kRate, chirp.Pcm16(kRate, ReferenceSeconds(), 2, 1));
         ASSERT_NE(reference, nullptr) << "no static buffer of " << ReferenceSeconds() << " s";
         musicFile = orvtest::MakeWav(2, 16, kRate, chirp.Pcm16(kRate, StreamSeconds(), 2, 0));
         ASSERT_EQ(music.AttachMemory(musicFile.data(), static_cast<int>(musicFile.size())), 0);
