@@ -185,14 +185,13 @@ void MovingOrvane(benchmark::State& state, int depth, bool withAlpha = false) {
     Report(state, DirtyOverChanged(scene, depth, step));
 }
 
-void MovingSdl(benchmark::State& state, int depth) {
+// The peer's frame: move the sprites, copy the whole background, blit every sprite. Takes the
+// sprite surface.
+void RedrawSdl(benchmark::State& state, Scene& scene, int depth, SDL_Surface* sprite) {
     const int count = int(state.range(0)), moving = int(state.range(1));
-    Scene scene(depth, 0);
     Motion motion(count);
     SDL_Surface* work = SdlView(scene.Work(), SdlFormat(depth));
     SDL_Surface* background = SdlView(scene.Background(), SdlFormat(depth));
-    SDL_Surface* sprite = SdlView(scene.SpriteImage(), SdlFormat(depth));
-    SDL_SetColorKey(sprite, SDL_TRUE, SdlKey(sprite));
     int next = 0;
     for (auto _ : state) {
         for (int k = 0; k < moving; ++k, next = (next + 1) % count) motion.Step(next);
@@ -206,6 +205,13 @@ void MovingSdl(benchmark::State& state, int depth) {
     SDL_FreeSurface(sprite);
     SDL_FreeSurface(background);
     SDL_FreeSurface(work);
+}
+
+void MovingSdl(benchmark::State& state, int depth) {
+    Scene scene(depth, 0);
+    SDL_Surface* sprite = SdlView(scene.SpriteImage(), SdlFormat(depth));
+    SDL_SetColorKey(sprite, SDL_TRUE, SdlKey(sprite));
+    RedrawSdl(state, scene, depth, sprite);
 }
 
 // The same sprite as SDL blends one with its alpha: ARGB8888 in blend mode.
@@ -228,25 +234,8 @@ SDL_Surface* SdlAlphaSprite() {
 void AlphaOrvane(benchmark::State& state, int depth) { MovingOrvane(state, depth, true); }
 
 void AlphaSdl(benchmark::State& state, int depth) {
-    const int count = int(state.range(0)), moving = int(state.range(1));
     Scene scene(depth, 0, true);
-    Motion motion(count);
-    SDL_Surface* work = SdlView(scene.Work(), SdlFormat(depth));
-    SDL_Surface* background = SdlView(scene.Background(), SdlFormat(depth));
-    SDL_Surface* sprite = SdlAlphaSprite();
-    int next = 0;
-    for (auto _ : state) {
-        for (int k = 0; k < moving; ++k, next = (next + 1) % count) motion.Step(next);
-        SDL_BlitSurface(background, nullptr, work, nullptr);
-        for (int i = 0; i < count; ++i) {
-            SDL_Rect at = {motion.x[size_t(i)], motion.y[size_t(i)], 0, 0};
-            SDL_BlitSurface(sprite, nullptr, work, &at);
-        }
-        benchmark::ClobberMemory();
-    }
-    SDL_FreeSurface(sprite);
-    SDL_FreeSurface(background);
-    SDL_FreeSurface(work);
+    RedrawSdl(state, scene, depth, SdlAlphaSprite());
 }
 
 constexpr float kScale = 1.25f;
